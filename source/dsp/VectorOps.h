@@ -1,0 +1,268 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+// Whole-buffer float operations. Every block that treats a buffer alike goes
+// through these, so that one module decides how they are vectorised. They are
+// plain loops written for the compiler's auto-vectoriser; source and
+// destination may be the same buffer ("in place") wherever the loop reads
+// element i before writing element i.
+namespace vec
+{
+// Nothing to dispatch: the compiler picks the instructions at build time.
+inline void init() noexcept {}
+
+inline void set (float value, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = value;
+}
+
+inline void zero (float* dst, size_t n) noexcept { set (0.0f, dst, n); }
+
+inline void copy (const float* src, float* dst, size_t n) noexcept
+{
+    if (src != dst)
+        std::copy (src, src + n, dst);
+}
+
+inline void add (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] + b[i];
+}
+
+inline void addC (const float* a, float c, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] + c;
+}
+
+// dst = a - b
+inline void sub (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] - b[i];
+}
+
+// dst = a - c
+inline void subC (const float* a, float c, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] - c;
+}
+
+// dst = c - a
+inline void subCRev (float c, const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = c - a[i];
+}
+
+inline void mul (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * b[i];
+}
+
+inline void mulC (const float* a, float c, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * c;
+}
+
+// dst = a / b
+inline void div (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] / b[i];
+}
+
+// dst = a / c
+inline void divC (const float* a, float c, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] / c;
+}
+
+// dst = c / a
+inline void divCRev (float c, const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = c / a[i];
+}
+
+inline void abs (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::fabs (a[i]);
+}
+
+inline void sqr (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * a[i];
+}
+
+inline void sqrt (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::sqrt (a[i]);
+}
+
+// Smallest and largest element of a non-empty buffer.
+inline float min (const float* a, size_t n) noexcept
+{
+    float m = a[0];
+    for (size_t i = 1; i < n; ++i)
+        m = std::min (m, a[i]);
+    return m;
+}
+
+inline float max (const float* a, size_t n) noexcept
+{
+    float m = a[0];
+    for (size_t i = 1; i < n; ++i)
+        m = std::max (m, a[i]);
+    return m;
+}
+
+inline void minMax (const float* a, size_t n, float& lo, float& hi) noexcept
+{
+    lo = min (a, n);
+    hi = max (a, n);
+}
+
+// Largest absolute value; 0 for an empty buffer.
+inline float maxAbs (const float* a, size_t n) noexcept
+{
+    float m = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+        m = std::max (m, std::fabs (a[i]));
+    return m;
+}
+
+inline void minEvery (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::min (a[i], b[i]);
+}
+
+inline void maxEvery (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::max (a[i], b[i]);
+}
+
+// Values below level become level.
+inline void thresholdLT (const float* a, float* dst, size_t n, float level) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] < level ? level : a[i];
+}
+
+// Values above level become level.
+inline void thresholdGT (const float* a, float* dst, size_t n, float level) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] > level ? level : a[i];
+}
+
+inline void clamp (const float* a, float* dst, size_t n, float lo, float hi) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::min (std::max (a[i], lo), hi);
+}
+
+// Values below level become replacement.
+inline void thresholdLTVal (const float* a, float* dst, size_t n, float level, float replacement) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] < level ? replacement : a[i];
+}
+
+// Values above level become replacement.
+inline void thresholdGTVal (const float* a, float* dst, size_t n, float level, float replacement) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] > level ? replacement : a[i];
+}
+
+// dst[i] = offset + slope * i
+inline void ramp (float* dst, size_t n, float offset, float slope) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = offset + slope * (float) i;
+}
+
+// Fractional part, keeping the sign of the input (x - trunc(x)).
+inline void frac (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] - std::trunc (a[i]);
+}
+
+inline void trunc (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::trunc (a[i]);
+}
+
+inline void convert (const double* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = (float) a[i];
+}
+
+inline void exp (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::exp (a[i]);
+}
+
+inline void ln (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::log (a[i]);
+}
+
+// dst = a ^ b element-wise
+inline void pow (const float* a, const float* b, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::pow (a[i], b[i]);
+}
+
+// dst = a ^ exponent
+inline void powC (const float* a, float exponent, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::pow (a[i], exponent);
+}
+
+inline void sin (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::sin (a[i]);
+}
+
+inline void cos (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::cos (a[i]);
+}
+
+inline void tanh (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::tanh (a[i]);
+}
+
+inline void atan (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::atan (a[i]);
+}
+} // namespace vec

@@ -1,0 +1,48 @@
+#include "ParameterList.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+ParameterList::ParameterList (size_t numIndices) : byIndex (numIndices, nullptr) {}
+
+ParameterList::~ParameterList()
+{
+    for (auto* p : byIndex)
+        delete p;
+}
+
+void ParameterList::addParameter (Parameter* p)
+{
+    std::unique_ptr<Parameter> owned (p);
+    if (p->id.find (':') != std::string::npos)
+        std::abort();
+
+    byIndex.at ((size_t) p->index) = owned.release();
+    hostParameters.push_back (p);
+}
+
+void ParameterList::addUIParameter (ParameterUI* p)
+{
+    std::unique_ptr<ParameterUI> owned (p);
+    byIndex.at ((size_t) p->index) = owned.release();
+}
+
+Parameter* ParameterList::getParameter (int index) const
+{
+    return dynamic_cast<Parameter*> (byIndex.at ((size_t) index));
+}
+
+float ParameterList::getValue (int index) const
+{
+    const auto* p = getParameter (index);
+    if (p == nullptr)
+        return 0.0f;
+
+    if (p->smoother->ramp != nullptr)
+    {
+        const float target = p->smoother->ramp->getTarget();
+        p->smoother->value.store (target, std::memory_order_relaxed);
+        return target;
+    }
+    return p->smoother->value.load (std::memory_order_relaxed);
+}

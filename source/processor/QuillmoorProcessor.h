@@ -1,0 +1,13 @@
+#pragma once
+
+#include "InstrumentProcessor.h"
+
+// The product: creates its preset manager, its kernel and its buses.
+class QuillmoorProcessor : public InstrumentProcessor
+{
+public:
+    QuillmoorProcessor();
+    ~QuillmoorProcessor() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+};
