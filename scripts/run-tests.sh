@@ -1,0 +1,17 @@
+#!/bin/sh
+# Builds everything and runs every test. Tests that need a display run under a private Xvfb.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+export CCACHE_SLOPPINESS=time_macros
+: "${CCACHE_DIR:=$PWD/.cache/ccache}"
+export CCACHE_DIR
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake --build build -j"$(nproc)"
+
+# JUCE looks up window-manager atoms that a bare Xvfb lacks; -noreset keeps the ones interned here.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    sh -c 'tests/x11-intern-atoms.sh && ctest --test-dir build --output-on-failure -j"$(nproc)"'
