@@ -14,4 +14,4 @@ cmake --build build -j"$(nproc)"
 
 # JUCE looks up window-manager atoms that a bare Xvfb lacks; -noreset keeps the ones interned here.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    sh -c 'tests/x11-intern-atoms.sh && ctest --test-dir build --output-on-failure -j"$(nproc)"'
+    sh -c 'tests/x11-intern-atoms.sh && ctest --test-dir build --output-on-failure --no-label-summary -j"$(nproc)"'
