@@ -3,6 +3,7 @@
 #include "../dsp/DSPMath.h"
 #include "../dsp/Random.h"
 #include "../processor/ModulationDestinations.h"
+#include "ParameterBufferList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,4 +243,49 @@ void DSPKernel::render (size_t, size_t, int continuation)
         for (auto* p : parameterList->hostParameters)
             if (p->smoother->ramp != nullptr)
                 p->smoother->ramp->update (parameterList->rampSamples);
+}
+
+void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::pair<size_t, bool>* table, size_t count)
+{
+    if (! displayEnabled.load (std::memory_order_relaxed))
+        return;
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        const auto [index, perVoice] = table[k];
+        if (index >= displayValues.size() || displayValues[index] == nullptr)
+            continue;
+
+        const auto* p = parameterList->getParameter ((int) index);
+        if (p == nullptr)
+            continue;
+
+        modulatedFlags[index]->store (p->hasFlag (AlwaysModulated), std::memory_order_relaxed);
+
+        const float* buffer = buffers.getBuffer (perVoice ? buffers.displayVoice : 0, index);
+        if (buffer == nullptr)
+            continue;
+        // Frequencies smoothed in the note domain carry note numbers in their buffers.
+        const bool noteDomain = p->kind == ParameterKind::Frequency && ! p->hasFlag (LinearFrequencySmoothing) && p->values.empty();
+        const float x = noteDomain ? noteToHz (buffer[0]) * p->scale : buffer[0];
+
+        float v = ! p->values.empty() ? p->nearestValueIndex (x, 0.0f) : std::clamp (x / p->scale, p->minimum, p->maximum);
+        if (! p->hasFlag (RawDisplayValue))
+        {
+            if (p->fromValue)
+                p->fromValue (p->minimum, p->maximum, &v, 1);
+            else if (p->maximum != p->minimum)
+                v = (v - p->minimum) / (p->maximum - p->minimum);
+        }
+        displayValues[index][0].store (v, std::memory_order_relaxed);
+    }
+
+    for (auto* source : parameterList->hostParameters)
+    {
+        if (source->destinations == nullptr)
+            continue;
+        const int target = resolvedDestination (source->index, (size_t) std::max (0.0f, getParameterValue (source->index)));
+        if (target >= 0 && modulatedFlags[(size_t) target] != nullptr)
+            modulatedFlags[(size_t) target]->store (true, std::memory_order_relaxed);
+    }
 }

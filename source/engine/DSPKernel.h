@@ -3,6 +3,8 @@
 #include "../processor/ParameterList.h"
 #include "TransportInfo.h"
 
+#include <array>
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -18,6 +20,8 @@
 // unsmoothed parameter stores its value at once, and its reaction (parameterChanged) is queued per
 // index, last writer wins, and run by the audio thread at the start of the next render in index
 // order; while nothing renders (construction, prepare) reactions run directly.
+class ParameterBufferList;
+
 class DSPKernel
 {
 public:
@@ -56,6 +60,15 @@ public:
 
     ParameterList* getParameterList() const noexcept { return parameterList.get(); }
 
+    // Writes the display values of the buffered parameters and the modulated flags; audio thread,
+    // after a render, while displayEnabled is set.
+    template <size_t N>
+    void publishDisplayValues (ParameterBufferList& buffers, const std::array<std::pair<size_t, bool>, N>& table)
+    {
+        publishDisplayValues (buffers, table.data(), N);
+    }
+    void publishDisplayValues (ParameterBufferList& buffers, const std::pair<size_t, bool>* table, size_t count);
+
     // Where catalogue entry `position` of the source parameter `sourceIndex` resolved to; -1 if
     // it names no host parameter.
     int resolvedDestination (int sourceIndex, size_t position) const;
@@ -77,6 +90,13 @@ public:
     std::atomic<bool> resetPending { false };
 
 protected:
+    // Writes display value k of a parameter, when the parameter has display values.
+    void storeDisplay (int parameterIndex, int k, float value) noexcept
+    {
+        if (auto* values = displayValues[(size_t) parameterIndex])
+            values[k].store (value, std::memory_order_relaxed);
+    }
+
     // Runs the reactions queued by other threads, in index order.
     void applyPendingReactions();
 

@@ -1,0 +1,87 @@
+#include "Gain.h"
+
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// ln(10) / 20: 10^(dB/20) = e^(k dB)
+constexpr float kDecibelsToExponent = 0.11512925f;
+} // namespace
+
+void Gain::process (float* samples, unsigned numSamples, const GainParameters& parameters)
+{
+    if (! parameters.gain.useBuffer)
+    {
+        const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) parameters.gain.value);
+        vec::mulC (samples, factor, samples, numSamples);
+        return;
+    }
+
+    vec::mulC (parameters.gain.buffer, kDecibelsToExponent, factors.data, numSamples);
+    vec::exp (factors.data, factors.data, numSamples);
+    vec::mul (samples, factors.data, samples, numSamples);
+}
+
+namespace TandroDSP
+{
+DryWet::DryWet()
+{
+    vec::set (1.5f, curveExponent.data, curveExponent.capacity);
+}
+
+void DryWet::process (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent)
+{
+    vec::mulC (mixPercent, 0.01f, mixFraction.data, n);
+    vec::clamp (mixFraction.data, mixFraction.data, n, 0.0f, 1.0f);
+
+    if (crossfade)
+    {
+        vec::mulC (mixFraction.data, 2.0f, wetGain.data, n);
+        vec::thresholdGT (wetGain.data, wetGain.data, n, 1.0f);
+        vec::mulC (mixFraction.data, -2.0f, dryGain.data, n);
+        vec::addC (dryGain.data, 2.0f, dryGain.data, n);
+        vec::clamp (dryGain.data, dryGain.data, n, 0.0f, 1.0f);
+        if (powerCurve)
+        {
+            vec::pow (wetGain.data, curveExponent.data, wetGain.data, n);
+            vec::pow (dryGain.data, curveExponent.data, dryGain.data, n);
+        }
+    }
+    else
+    {
+        vec::copy (mixFraction.data, wetGain.data, n);
+        vec::subCRev (1.0f, mixFraction.data, dryGain.data, n);
+    }
+
+    // out may alias dry or wet, so each sample is formed in one step.
+    for (size_t i = 0; i < n; ++i)
+        out[i] = dry[i] * dryGain[i] + wet[i] * wetGain[i];
+}
+} // namespace TandroDSP
+
+void PeakMeter::measure (const float* samples, size_t numSamples, size_t channel)
+{
+    if (channel > 1)
+        return;
+
+    auto* window = windows[channel].data;
+    const size_t size = std::min (windowSize, windows[channel].capacity);
+
+    for (size_t done = 0; done < numSamples;)
+    {
+        const size_t c = std::min (size, numSamples - done);
+        std::memmove (window + c, window, (size - c) * sizeof (float));
+        std::memcpy (window, samples + done, c * sizeof (float));
+        done += c;
+
+        const float peak = vec::maxAbs (window, size);
+        float reading = 20.0f * std::log10 (std::max (peak, 0.000001f));
+        if (offsetLevels)
+            reading = std::max (reading + 100.0f, 0.0f);
+        levels[channel] = reading;
+    }
+}
