@@ -5,6 +5,7 @@
 #include "../processor/BufferedParameters.h"
 #include "../processor/ParameterIds.h"
 #include "../processor/QuillmoorParameterList.h"
+#include "SubBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +14,6 @@ namespace
 {
 // Notes started within one render never exceed the held-note store's capacity.
 constexpr size_t kMaxNewNotes = 1024;
-
-size_t largestPowerOfTwoNotAbove (size_t n) noexcept
-{
-    size_t h = 1;
-    while (h * 2 <= n)
-        h *= 2;
-    return h;
-}
 
 float uniform (float a, float b)
 {
@@ -202,29 +195,20 @@ void QuillmoorDSPKernel::processNotes()
 
 void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int continuation)
 {
-    // Every work buffer holds kMaxBlockSamples frames; longer segments are rendered in pieces, the
-    // later ones as continuations of the first.
-    for (size_t done = 0; done < numFrames; done += kMaxBlockSamples)
-        renderPiece (std::min (kMaxBlockSamples, numFrames - done), startFrame + done, done == 0 ? continuation : continuation + 1);
-}
-
-void QuillmoorDSPKernel::renderPiece (size_t n, size_t s, int continuation)
-{
-    DSPKernel::render (n, s, continuation);
-    renderPrologue (n, s, continuation);
-
-    polySynth->setTransport (transport, transport.isPlaying, s);
-
-    vec::zero (sequencerOutput.data, n);
-    storeDisplay (ParameterIds::MotionSeqCurrentStep, 0, -1.0f);
-
-    const size_t h = largestPowerOfTwoNotAbove (n);
-    renderSubBlock (0, h, s);
-    if (h < n)
-        renderSubBlock (h, n - h, s);
+    // Every work buffer holds kMaxBlockSamples frames, so a longer segment is rendered in pieces,
+    // the later ones as continuations of the first.
+    size_t pieceStart = 0;
+    forEachSubBlock (numFrames, [&] (size_t offset, size_t length, int piece, bool firstOfPiece) {
+        if (firstOfPiece)
+        {
+            pieceStart = offset;
+            beginPiece (std::min (kMaxBlockSamples, numFrames - offset), startFrame + offset, piece == 0 ? continuation : continuation + 1);
+        }
+        renderSubBlock (offset - pieceStart, length, startFrame + pieceStart);
+    });
 
     newNoteSerials.clear();
-    vec::zero (restartTriggers.data, n);
+    vec::zero (restartTriggers.data, restartTriggers.capacity);
 
     if (displayEnabled.load (std::memory_order_relaxed))
     {
@@ -233,6 +217,17 @@ void QuillmoorDSPKernel::renderPiece (size_t n, size_t s, int continuation)
         storeDisplay (ParameterIds::Lfo2Meter, 0, polySynth->lfoMeter[1]);
         storeDisplay (ParameterIds::ModWheelFeedback, 0, modWheel);
     }
+}
+
+void QuillmoorDSPKernel::beginPiece (size_t n, size_t s, int continuation)
+{
+    DSPKernel::render (n, s, continuation);
+    renderPrologue (n, s, continuation);
+
+    polySynth->setTransport (transport, transport.isPlaying, s);
+
+    vec::zero (sequencerOutput.data, n);
+    storeDisplay (ParameterIds::MotionSeqCurrentStep, 0, -1.0f);
 }
 
 void QuillmoorDSPKernel::renderSubBlock (size_t o, size_t length, size_t s)

@@ -44,7 +44,7 @@ public:
     std::atomic<int> recordSource { 0 };
 
 private:
-    void renderPiece (size_t numFrames, size_t startFrame, int continuation);
+    void beginPiece (size_t numFrames, size_t startFrame, int continuation);
     void renderSubBlock (size_t offset, size_t length, size_t startFrame);
     void updateDispatchFlags();
 
