@@ -117,7 +117,10 @@ void QuillmoorDSPKernel::parameterChanged (int index, float value)
             updateDispatchFlags();
             break;
         case Retrigger:
-            polySynth->retrigger = value != 0.0f;
+            polySynth->setRetrigger (value != 0.0f);
+            break;
+        case Reverse:
+            sampleStore.setReversed (on);
             break;
         case RecordingSource:
             pendingRecordSource = (int) std::round (value);
@@ -179,6 +182,26 @@ void QuillmoorDSPKernel::pitchBendChanged()
     polySynth->bendRamp.requestTarget (pitchBend);
 }
 
+void QuillmoorDSPKernel::channelPitchBendChanged()
+{
+    polySynth->smoothers.setPitchBends (channelPitchBends, 0.0f);
+}
+
+void QuillmoorDSPKernel::slideChanged()
+{
+    polySynth->smoothers.setSlides (slides, slideCurve);
+}
+
+void QuillmoorDSPKernel::pressureChanged()
+{
+    polySynth->smoothers.setPressures (pressures, pressureCurve);
+}
+
+void QuillmoorDSPKernel::controller75Changed()
+{
+    polySynth->smoothers.setController75 (controller75s, 0.0f);
+}
+
 void QuillmoorDSPKernel::modWheelChanged()
 {
     polySynth->modWheelRamp.requestTarget (curve (modWheel, modWheelCurve));
@@ -197,6 +220,8 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
 {
     // Every work buffer holds kMaxBlockSamples frames, so a longer segment is rendered in pieces,
     // the later ones as continuations of the first.
+    polySynth->setSample (&sampleStore.enterRender());
+
     size_t pieceStart = 0;
     forEachSubBlock (numFrames, [&] (size_t offset, size_t length, int piece, bool firstOfPiece) {
         if (firstOfPiece)
@@ -207,6 +232,8 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
         renderSubBlock (offset - pieceStart, length, startFrame + pieceStart);
     });
 
+    sampleStore.leaveRender();
+
     newNoteSerials.clear();
     vec::zero (restartTriggers.data, restartTriggers.capacity);
 
@@ -216,6 +243,10 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
         storeDisplay (ParameterIds::Lfo1Meter, 0, polySynth->lfoMeter[0]);
         storeDisplay (ParameterIds::Lfo2Meter, 0, polySynth->lfoMeter[1]);
         storeDisplay (ParameterIds::ModWheelFeedback, 0, modWheel);
+        const bool shown = polySynth->hasShownVoice();
+        auto& voice = *polySynth->voices[polySynth->getShownVoiceIndex()];
+        storeDisplay (ParameterIds::PressureFeedback, 0, shown ? voice.pressure[0] : 0.0f);
+        storeDisplay (ParameterIds::SlideFeedback, 0, shown ? voice.slide[0] : 0.0f);
     }
 }
 

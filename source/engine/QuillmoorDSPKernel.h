@@ -3,6 +3,7 @@
 #include "../dsp/Gain.h"
 #include "InstrumentDSPKernel.h"
 #include "ParameterBufferList.h"
+#include "SampleBuffer.h"
 #include "SamplerPolySynth.h"
 
 #include <memory>
@@ -24,6 +25,10 @@ public:
     void setParameterValue (int parameterIndex, float value, uint64_t rampSamples) override;
     void noteStarted (int64_t eventTime) override;
     void pitchBendChanged() override;
+    void channelPitchBendChanged() override;
+    void slideChanged() override;
+    void pressureChanged() override;
+    void controller75Changed() override;
     void modWheelChanged() override;
     void processNotes() override;
 
@@ -40,6 +45,8 @@ public:
     bool prepared = false;
     int pendingRecordSource = 0;
     std::unique_ptr<SamplerPolySynth> polySynth;
+    // The one sample; the sample buffer adapter writes it, the voices read it.
+    SampleStore sampleStore;
     std::atomic<bool> recordEnabled { false };
     std::atomic<int> recordSource { 0 };
 
