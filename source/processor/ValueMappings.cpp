@@ -19,7 +19,7 @@ constexpr float kHzToNoteScale = 17.31234f;
 constexpr float kLowestNote = -1500.0f;
 constexpr float kOneThird = 1.0f / 3.0f;
 
-// x -> (v - minimum) / (maximum - minimum) with v clamped to the range.
+// v -> (v - minimum) / (maximum - minimum), with v clamped to the range first.
 void normaliseClamped (float minimum, float maximum, float* values, size_t count) noexcept
 {
     vec::clamp (values, values, count, minimum, maximum);
