@@ -22,7 +22,7 @@ float uniform (float a, float b)
 } // namespace
 
 QuillmoorDSPKernel::QuillmoorDSPKernel()
-    : parameterBuffers (std::vector<std::pair<size_t, bool>> (kBufferedParameters.begin(), kBufferedParameters.end()))
+    : parameterBuffers (std::vector<BufferedParameter> (kBufferedParameters.begin(), kBufferedParameters.end()))
 {
     newNoteSerials.reserve (kMaxNewNotes);
 
