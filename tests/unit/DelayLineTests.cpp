@@ -1,4 +1,5 @@
 #include "dsp/DelayLine.h"
+#include "dsp/DelayLineDamped.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +348,82 @@ TEST (DelayLine, ResetSilencesTheLineWithoutMovingItsIndices)
         for (float x : silence)
             ASSERT_EQ (x, 0.0f);
     }
+}
+
+namespace
+{
+double rms (const float* x, size_t n)
+{
+    double sum = 0.0;
+    for (size_t k = 0; k < n; ++k)
+        sum += (double) x[k] * x[k];
+    return std::sqrt (sum / (double) n);
+}
+} // namespace
+
+TEST (DelayLineDamped, DampingBlendsInALowpassAtTheDampingFrequency)
+{
+    struct Case
+    {
+        float damping;
+        float frequencyHz;
+        double toneHz;
+        double expectedDb;
+    };
+    const Case cases[] = {
+        { 0.0f, 1000.0f, 8000.0, 0.0 },     // no damping: untouched
+        { 1.0f, 1000.0f, 1000.0, -3.0 },    // the lowpass alone, at its cutoff (Q of -3 dB)
+        { 1.0f, 1000.0f, 8000.0, -38.13 },  // three octaves up, 12 dB per octave and the warping
+        { 0.5f, 1000.0f, 1000.0, -4.26 },   // half of each: |1 + H| / 2 with H = -3 dB at -90 degrees
+        { 0.5f, 1000.0f, 8000.0, -6.13 },   // the highs drop towards half
+        { 1.0f, 3000.0f, 200.0, 0.0 },      // lows pass
+    };
+
+    for (const auto& c : cases)
+    {
+        DelayLineDamped line (100.0f);
+        line.prepare (2, kRate);
+        for (size_t i = 0; i < kMaxBlockSamples; ++i)
+        {
+            line.dampingFrequency[i] = c.frequencyHz;
+            line.damping[i] = c.damping;
+        }
+
+        std::vector<float> tone (44100);
+        for (size_t k = 0; k < tone.size(); ++k)
+            tone[k] = (float) std::sin (2.0 * M_PI * c.toneHz * (double) k / kRate);
+        auto out = tone;
+        for (size_t o = 0; o < out.size(); o += 512)
+            line.processFeedback (out.data() + o, std::min<size_t> (512, out.size() - o), 1);
+
+        const size_t half = out.size() / 2;
+        const double db = 20.0 * std::log10 (rms (out.data() + half, half) / rms (tone.data() + half, half));
+        EXPECT_NEAR (db, c.expectedDb, 0.1) << "damping " << c.damping << " at " << c.frequencyHz << " Hz, tone "
+                                            << c.toneHz << " Hz";
+    }
+}
+
+TEST (DelayLineDamped, ResetClearsTheRingsAndTheDampingFilter)
+{
+    DelayLineDamped line (100.0f);
+    line.prepare (1, kRate);
+    for (size_t i = 0; i < kMaxBlockSamples; ++i)
+    {
+        line.dampingFrequency[i] = 500.0f;
+        line.damping[i] = 1.0f;
+    }
+
+    DelayLineParameters p;
+    p.delayTime.setConstant (20.0f);
+    p.feedback.setConstant (0.8f);
+    auto signal = noise (8192);
+    for (size_t o = 0; o < signal.size(); o += 64)
+        line.process (signal.data() + o, 64, 0, p);
+
+    line.reset();
+    std::vector<float> silence (8192, 0.0f);
+    for (size_t o = 0; o < silence.size(); o += 64)
+        line.process (silence.data() + o, 64, 0, p);
+    for (size_t k = 0; k < silence.size(); ++k)
+        ASSERT_EQ (silence[k], 0.0f) << "sample " << k;
 }
