@@ -1,4 +1,7 @@
+#include "dsp/PitchShiftedDelay.h"
 #include "dsp/PitchShifter.h"
+#include "dsp/VectorOps.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +187,164 @@ TEST (PitchShifter, NonFiniteOrZeroSettingsKeepTheOutputFinite)
         run (shifter, after, 0, p);
         EXPECT_GT (magnitudeAt (after.data() + 30000, 30000, 882.0), 10.0 * magnitudeAt (after.data() + 30000, 30000, 441.0));
     }
+}
+
+namespace
+{
+struct ShimmerSettings
+{
+    float pitch = 0.0f;
+    float delayMs = 200.0f;
+    float colour = 18000.0f;
+    bool pitchBuffered = true;
+};
+
+// Renders one channel through the shimmer in calls of callLength samples, with buffered parameters
+// as the effect chain passes them.
+void renderShimmer (PitchShiftedDelay& shimmer, std::vector<float>& signal, const ShimmerSettings& s,
+                    size_t callLength = kBlock, size_t channel = 0)
+{
+    const std::vector<float> colour (kMaxBlockSamples, s.colour), time (kMaxBlockSamples, s.delayMs),
+        pitch (kMaxBlockSamples, s.pitch);
+    PitchShiftedDelayParameters p;
+    p.colour.setBuffer (colour.data());
+    p.delayTime.setBuffer (time.data());
+    if (s.pitchBuffered)
+        p.pitch.setBuffer (pitch.data());
+    else
+        p.pitch.setConstant (s.pitch);
+    for (size_t o = 0; o < signal.size(); o += callLength)
+        shimmer.process (signal.data() + o, std::min (callLength, signal.size() - o), channel, p);
+}
+} // namespace
+
+// Without transposition nothing goes round: the only output is the input after the shifter's half
+// window (11,025 + 64 samples) and the line's delay (8,820 + 64), shaped by the loop's filters.
+TEST (PitchShiftedDelay, NoTranspositionGivesOneRepeatAfterTheShifterAndTheLine)
+{
+    PitchShiftedDelay shimmer;
+    shimmer.prepare (1, kRate);
+    std::vector<float> signal (60000, 0.0f);
+    signal[0] = 1.0f;
+    renderShimmer (shimmer, signal, ShimmerSettings {});
+
+    const size_t arrival = 11025 + 64 + 8820 + 64;
+    // Head A, silent at the start of its window, leaks only float rounding of cos(-pi / 2).
+    EXPECT_LT (vec::maxAbs (signal.data(), arrival), 1.0e-6f);
+    EXPECT_GT (vec::maxAbs (signal.data() + arrival, 100), 0.1f);
+    // Where a second pass would land, half a second later, the filters' tails have long died out.
+    EXPECT_LT (vec::maxAbs (signal.data() + 2 * arrival - 1000, signal.size() - (2 * arrival - 1000)), 1.0e-6f);
+}
+
+// Each pass through the loop is transposed once more: the first repeat of a sine is already shifted,
+// the next one twice; without transposition the sine comes back as it went in.
+TEST (PitchShiftedDelay, RepeatsClimbOrFallByTheTranspositionEachPass)
+{
+    struct Case
+    {
+        float pitch;
+        double first;
+        double second; // 0 when nothing may go round
+        bool buffered;
+    };
+    // A constant pitch transposes as a buffered one does, not only the loop gain.
+    for (const auto& c : { Case { 12.0f, 882.0, 1764.0, true }, Case { -12.0f, 220.5, 110.25, true },
+                           Case { 0.0f, 441.0, 0.0, true }, Case { 12.0f, 882.0, 1764.0, false } })
+    {
+        PitchShiftedDelay shimmer;
+        shimmer.prepare (1, kRate);
+        auto signal = sine (441.0, (size_t) (2.5 * kRate));
+        ShimmerSettings s;
+        s.pitch = c.pitch;
+        s.delayMs = 40.0f;
+        s.pitchBuffered = c.buffered;
+        renderShimmer (shimmer, signal, s);
+
+        const size_t n = (size_t) kRate / 2;
+        const float* settled = signal.data() + signal.size() - n;
+        EXPECT_NEAR (dominantFrequency (settled, n, 80.0, 2000.0), c.first, 2.0) << "pitch " << c.pitch;
+        if (c.second > 0.0)
+            EXPECT_GT (magnitudeAt (settled, n, c.second), 0.05 * magnitudeAt (settled, n, c.first)) << "pitch " << c.pitch;
+        else
+            EXPECT_LT (magnitudeAt (settled, n, 2.0 * c.first), 0.01 * magnitudeAt (settled, n, c.first));
+    }
+}
+
+// A 40 ms line is shorter than a 4,096-sample call; the loop must still be exact.
+TEST (PitchShiftedDelay, LongCallsKeepTheLoopDelayOfShortOnes)
+{
+    std::vector<float> outputs[2];
+    const size_t callLengths[] = { 4096, 64 };
+    for (size_t run = 0; run < 2; ++run)
+    {
+        PitchShiftedDelay shimmer;
+        shimmer.prepare (1, kRate);
+        auto signal = sine (441.0, 4096 * 8);
+        ShimmerSettings s;
+        s.pitch = 7.0f;
+        s.delayMs = 40.0f;
+        renderShimmer (shimmer, signal, s, callLengths[run]);
+        outputs[run] = signal;
+    }
+    for (size_t k = 0; k < outputs[0].size(); ++k)
+        ASSERT_FLOAT_EQ (outputs[0][k], outputs[1][k]) << "sample " << k;
+}
+
+// Both a reset and the way from enabled to disabled clear the line, the shifter and the loop filters,
+// so nothing of the old loop comes back.
+TEST (PitchShiftedDelay, ResetAndDisablingLeaveNoTail)
+{
+    for (bool viaDisable : { false, true })
+    {
+        PitchShiftedDelay shimmer;
+        shimmer.prepare (2, kRate);
+        ShimmerSettings s;
+        s.pitch = 12.0f;
+        s.delayMs = 40.0f;
+        s.colour = 3000.0f;
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            auto signal = sine (300.0 + 100.0 * (double) ch, 40000);
+            renderShimmer (shimmer, signal, s, kBlock, ch);
+        }
+
+        if (viaDisable)
+        {
+            shimmer.enabled = false;
+            auto passing = sine (441.0, 2048);
+            const auto original = passing;
+            renderShimmer (shimmer, passing, s);
+            EXPECT_EQ (passing, original) << "a disabled shimmer passes its input";
+            shimmer.enabled = true;
+        }
+        else
+        {
+            shimmer.reset();
+        }
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            std::vector<float> silence (60000, 0.0f);
+            renderShimmer (shimmer, silence, s, kBlock, ch);
+            EXPECT_EQ (vec::maxAbs (silence.data(), silence.size()), 0.0f) << "channel " << ch << ", via disable " << viaDisable;
+        }
+    }
+}
+
+TEST (PitchShiftedDelay, ProcessingAndResettingAllocateNothing)
+{
+    PitchShiftedDelay shimmer;
+    shimmer.prepare (2, kRate);
+    std::vector<float> signal (kMaxBlockSamples, 0.25f);
+    const std::vector<float> colour (kMaxBlockSamples, 3000.0f), time (kMaxBlockSamples, 200.0f), pitch (kMaxBlockSamples, 12.0f);
+    PitchShiftedDelayParameters p;
+    p.colour.setBuffer (colour.data());
+    p.delayTime.setBuffer (time.data());
+    p.pitch.setBuffer (pitch.data());
+
+    ScopedAllocationCount count;
+    for (size_t ch = 0; ch < 2; ++ch)
+        shimmer.process (signal.data(), signal.size(), ch, p);
+    shimmer.reset();
+    EXPECT_EQ (count.count(), 0u);
 }
