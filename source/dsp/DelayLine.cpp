@@ -50,9 +50,18 @@ void DelayBuffer::write (const float* samples, int numSamples) noexcept
 
 int DelayBuffer::wrap (int64_t position) const noexcept
 {
-    auto offset = (position - kGuardSamples) % (int64_t) length;
+    // Reads within one ring cycle of the write position (all but the most extreme) need one
+    // addition at most; only the rest pay for a division.
+    const auto ringLength = (int64_t) length;
+    auto offset = position - kGuardSamples;
     if (offset < 0)
-        offset += length;
+        offset += ringLength;
+    if (offset < 0 || offset >= ringLength)
+    {
+        offset %= ringLength;
+        if (offset < 0)
+            offset += ringLength;
+    }
     return (int) offset + kGuardSamples;
 }
 

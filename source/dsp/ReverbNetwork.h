@@ -3,6 +3,7 @@
 #include "DelayLine.h"
 #include "DelayLineDamped.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -49,7 +50,8 @@ public:
             tap.line->reset();
     }
 
-    // The shortest delay of every reader of every line, in samples.
+    // The shortest delay of every reader of every line, in samples; after prepare, which recreates
+    // the readers.
     virtual void setMinimumDelay (float samples)
     {
         for (auto& tap : taps)

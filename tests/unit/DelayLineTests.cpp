@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -14,7 +16,7 @@ constexpr double kRate = 44100.0;
 // whole-sample delays read stored samples untouched.
 constexpr double kExactRate = 32768.0;
 
-// A reproducible signal with no two equal neighbours, so that any misplaced read shows.
+// A reproducible noise, in which any misplaced read shows.
 std::vector<float> noise (size_t n)
 {
     std::vector<float> v (n);
