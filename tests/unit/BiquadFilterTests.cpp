@@ -340,3 +340,27 @@ TEST (BiquadFilter, ProcessingAllocatesNothingAndSkipsUnpreparedChannels)
     f.filter.process (y.data(), y.size(), 2, p);
     EXPECT_EQ (y, untouched);
 }
+
+TEST (BiquadFilter, ClearSilencesTheMemoryThatResetKeepsWithoutAllocating)
+{
+    Filter f (BiquadType::lowpass, 2, 2);
+    std::vector<float> impulse (16, 0.0f);
+    impulse[0] = 1.0f;
+    const auto p = constants (1000.0f, 6.0f);
+    f.run (impulse, p, 0);
+    f.run (impulse, p, 1);
+
+    size_t allocations = 0;
+    {
+        ScopedAllocationCount count;
+        f.filter.clear();
+        allocations = count.count();
+    }
+    EXPECT_EQ (allocations, 0u);
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const auto after = f.run (std::vector<float> (64, 0.0f), p, channel);
+        EXPECT_EQ (rms (after.data(), after.size()), 0.0) << "channel " << channel;
+    }
+}
