@@ -100,7 +100,7 @@ TEST (Kernel, MonoWithRetriggerHandsEachNewNoteToTheNextVoice)
     h.render (1024, { { 0, on (62) } });
     EXPECT_EQ (k.polySynth->monoVoice, 2u);
     EXPECT_EQ (k.polySynth->voices[2]->lastEvent.note, 62);
-    EXPECT_EQ (k.polySynth->voices[1]->ampEnvelope.stage, TandroDSP::ADSR::forcedFadeStage) << "the old voice fades out at once";
+    EXPECT_TRUE (k.polySynth->voices[1]->isSilent()) << "the old voice fades out at once, not over its release";
 }
 
 TEST (Kernel, MonoWithoutRetriggerKeepsALegatoNoteOnTheSameVoice)
@@ -109,6 +109,7 @@ TEST (Kernel, MonoWithoutRetriggerKeepsALegatoNoteOnTheSameVoice)
     h.loadSample (88200, [] (size_t) { return 0.1f; });
     auto& k = kernelOf (h);
     h.setParameter ("PolyMode", 0.0f);
+    h.setParameter ("Retrigger", 0.0f);
 
     h.render (1024, { { 0, on (60) } });
     h.render (1024, { { 0, on (62) } });

@@ -89,6 +89,7 @@ TEST (Voices, MonoGlideSlidesWithoutANewAttack)
     ProcessorHarness h;
     h.loadSample (132300, [] (size_t i) { return (float) std::sin (2.0 * kPi * 441.0 * (double) i / kRate); });
     h.setParameter ("PolyMode", 0.0f);
+    h.setParameter ("Retrigger", 0.0f);
     h.setParameter ("Glide", 200.0f);
     h.render (256);
 
@@ -101,7 +102,12 @@ TEST (Voices, MonoGlideSlidesWithoutANewAttack)
     EXPECT_LT (mid, d - 5.0);
     EXPECT_NEAR (measuredFrequency (out, 11025 + 10000, 40000), d, 3.0);
 
-    // No new attack: the level never drops to the restart fade's silence around the second note.
+    // No new attack: the second note stays on the first voice, whose envelope never restarts.
+    auto& kernel = static_cast<QuillmoorDSPKernel&> (*h.processor->kernel);
+    EXPECT_EQ (kernel.polySynth->monoVoice, 0u);
+    EXPECT_EQ (kernel.polySynth->voices[0]->ampEnvelope.stage, TandroDSP::ADSR::decayStage);
+    for (size_t i = 1; i < kernel.polySynth->voices.size(); ++i)
+        EXPECT_TRUE (kernel.polySynth->voices[i]->isSilent());
     EXPECT_GT (maxAbs (out, 11025, 11025 + 400), 0.3f);
 }
 
