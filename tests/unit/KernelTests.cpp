@@ -119,3 +119,25 @@ TEST (Kernel, MonoWithoutRetriggerKeepsALegatoNoteOnTheSameVoice)
     h.render (1024, { { 0, juce::MidiMessage::noteOff (1, 62) }, { 0, juce::MidiMessage::noteOff (1, 60) } });
     EXPECT_EQ (k.polySynth->monoVoice, 1u) << "releasing both moves the mono voice on";
 }
+
+TEST (Kernel, DisplayValuesFollowTheBufferedParametersWhileAnEditorIsOpen)
+{
+    ProcessorHarness h;
+    auto& k = kernelOf (h);
+    h.setParameter ("SampleGain", 12.0f);
+    h.render (2048);
+
+    // SampleGain has no mapping: shown linearly over -24..24 dB.
+    EXPECT_NEAR (k.displayValues[ParameterIds::SampleGain][0].load(), 0.75f, 1e-4f);
+    // FilterCutoff ramps in note numbers but shows its raw value in Hz.
+    EXPECT_NEAR (k.displayValues[ParameterIds::FilterCutoff][0].load(), 3500.0f, 0.5f);
+    // The mod wheel's first destination is VibratoAmount by default, so that target is flagged.
+    EXPECT_TRUE (k.modulatedFlags[ParameterIds::VibratoAmount]->load());
+    EXPECT_FALSE (k.modulatedFlags[ParameterIds::SampleGain]->load());
+
+    k.displayEnabled.store (false);
+    h.setParameter ("SampleGain", -24.0f);
+    h.render (2048);
+    EXPECT_NEAR (k.displayValues[ParameterIds::SampleGain][0].load(), 0.75f, 1e-4f) << "nothing is published without an editor";
+    EXPECT_GT (k.displayValues[ParameterIds::Peak][0].load(), -1.0f) << "the meter is always written";
+}
