@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()) {}
+Sampler::Sampler() = default;
 
 void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
 void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
@@ -27,7 +27,9 @@ void Sampler::reset()
     for (size_t h = 0; h < heads.size(); ++h)
     {
         auto& head = heads[h];
-        head.playing = true;
+        // A second head waits until its first head reaches the fade-out zone and starts it there;
+        // were it marked as playing, it would start early, at the top of that sub-block.
+        head.playing = h < (size_t) numChannels;
         head.crossfading = false;
         head.backward = false;
         head.displayGain = 0.0f;
@@ -92,10 +94,16 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     if (heads.empty() || c >= (size_t) numChannels)
         return;
 
-    // Rates relative to the root note.
-    const float rootHz = noteToHz (rootNote);
-    for (size_t i = 0; i < n; ++i)
-        rates[i] = noteToHz (pitch[i]) / rootHz;
+    // Rates relative to the root note; every channel of a sub-block plays the same pitch, so
+    // they are computed once, for its first channel.
+    if (c == 0 || n != ratesLength || pitch != ratesPitch)
+    {
+        const float rootHz = noteToHz (rootNote);
+        for (size_t i = 0; i < n; ++i)
+            rates[i] = noteToHz (pitch[i]) / rootHz;
+        ratesLength = n;
+        ratesPitch = pitch;
+    }
 
     const size_t channels = (size_t) numChannels;
     std::array<size_t, 2> list { c, c + channels };
@@ -158,83 +166,113 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     }
 
     const size_t channels = (size_t) numChannels;
-    const size_t first = firstHeadOf (h);
     const size_t other = h < channels ? h + channels : h - channels;
     const bool isFirst = h < channels;
+    const bool looping = loopMode != 0;
+    const bool* firstCrossfading = &heads[firstHeadOf (h)].crossfading;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+    float gateBefore = previousGate[h];
+
+    // The loop is per sample, so the head's state lives in locals; the rare events that reset
+    // heads (retrigger, note start) write it back, go through the head itself and reload it.
+    double position = head.position;
+    bool playing = head.playing;
+    bool crossfading = head.crossfading;
+    float crossfadePercent = head.crossfadePercent;
+    float crossfadeStartFrame = head.crossfadeStartFrame;
+    const bool backward = head.backward;
+
+    auto store = [&] {
+        head.position = position;
+        head.playing = playing;
+        head.crossfading = crossfading;
+        head.crossfadePercent = crossfadePercent;
+        head.crossfadeStartFrame = crossfadeStartFrame;
+    };
+    auto load = [&] {
+        position = head.position;
+        crossfadePercent = head.crossfadePercent;
+    };
 
     for (size_t i = from; i < to; ++i)
     {
-        if (retrigger != nullptr && retrigger[i] > 0.0f)
+        const bool retriggered = retrigger != nullptr && retrigger[i] > 0.0f;
+        const bool noteStart = gate[i] == 1.0f && gateBefore == 0.0f;
+
+        if (retriggered || noteStart)
         {
-            if (retriggerMode)
+            store();
+            if (retriggered && retriggerMode)
             {
                 resetHead (h);
             }
-            else if (previousGate[h] == 0.0f)
+            else if (retriggered && gateBefore == 0.0f)
             {
                 resetHead (h);
                 resetHead (other);
             }
-        }
-
-        if (gate[i] == 1.0f && previousGate[h] == 0.0f)
-        {
-            computeLoopPoints (head);
-            head.crossfadePercent = loopCrossfade;
-            head.position = isFirst ? head.start : (head.backward ? head.end : head.loopStart);
-        }
-        else
-        {
-            const auto step = (float) ((double) rates[i] * rateRatio);
-            head.position += head.backward ? -(double) step : (double) step;
-        }
-
-        const bool nowPlaying = head.backward ? head.position >= head.loopStart : head.position < head.end;
-        if (loopMode == 0 || heads[first].crossfading)
-            head.playing = nowPlaying;
-
-        if (! head.playing)
-            head.crossfadePercent = loopCrossfade;
-
-        previousGate[h] = gate[i] > 0.0f ? 1.0f : 0.0f;
-
-        float g = head.playing ? 1.0f : 0.0f;
-        if (loopMode != 0 && head.playing)
-        {
-            const double x = (double) head.crossfadePercent * 0.005 * head.loopLength;
-            auto fade = [x] (double distance) { return x == 0.0 ? 1.0f : (float) (distance / x); };
-            const bool nearEnd = head.position >= head.end - x;
-
-            if (isFirst && ! head.crossfading && nearEnd)
+            if (noteStart)
             {
-                head.crossfading = true;
-                head.crossfadeStartFrame = std::min ((float) i, head.crossfadeStartFrame);
-                enteredFadeOut = true;
-                g = fade (head.end - head.position);
+                computeLoopPoints (head);
+                head.crossfadePercent = loopCrossfade;
+                head.position = isFirst ? head.start : (backward ? head.end : head.loopStart);
             }
-            else
+            load();
+        }
+
+        if (! noteStart)
+            position += (double) (float) ((double) rates[i] * rateRatio) * (backward ? -1.0 : 1.0);
+
+        if (! looping || (isFirst ? crossfading : *firstCrossfading))
+            playing = backward ? position >= head.loopStart : position < head.end;
+
+        if (! playing)
+            crossfadePercent = loopCrossfade;
+
+        gateBefore = gate[i] > 0.0f ? 1.0f : 0.0f;
+
+        float g = playing ? 1.0f : 0.0f;
+        if (looping)
+        {
+            const double x = (double) crossfadePercent * 0.005 * head.loopLength;
+            const bool nearEnd = position >= head.end - x;
+            const bool nearLoopStart = position < head.loopStart + x;
+
+            if (nearEnd || nearLoopStart)
             {
-                if (head.position < head.loopStart + x)
-                    g = fade (head.position - head.loopStart);
-                if (nearEnd)
+                // Without a crossfade a head sounds up to its seam and not at or past it, so two
+                // passes never overlap.
+                auto fade = [x] (double distance) { return x == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / x); };
+                if (isFirst && ! crossfading && nearEnd)
                 {
-                    head.crossfading = true;
-                    head.crossfadeStartFrame = std::min ((float) i, head.crossfadeStartFrame);
+                    crossfading = true;
+                    crossfadeStartFrame = std::min ((float) i, crossfadeStartFrame);
                     enteredFadeOut = true;
-                    g = fade (head.end - head.position);
+                    g = fade (head.end - position);
+                }
+                else
+                {
+                    if (nearLoopStart)
+                        g = fade (position - head.loopStart);
+                    if (nearEnd)
+                    {
+                        crossfading = true;
+                        crossfadeStartFrame = std::min ((float) i, crossfadeStartFrame);
+                        enteredFadeOut = true;
+                        g = fade (head.end - position);
+                    }
                 }
             }
         }
 
-        positionsDouble[i] = head.position;
+        positions[i] = (float) position;
         gains[i] = g;
     }
+    store();
+    previousGate[h] = gateBefore;
 
     vec::clamp (gains.data + from, gains.data + from, to - from, 0.0f, 1.0f);
     vec::sqrt (gains.data + from, gains.data + from, to - from);
-    for (size_t i = from; i < to; ++i)
-        positions[i] = (float) positionsDouble[i];
 
     if (! enteredFadeOut)
         head.crossfadeStartFrame = 0.0f;

@@ -81,7 +81,8 @@ protected:
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
     FloatBuffer positions, rates, gains, readOut;
-    std::unique_ptr<double[]> positionsDouble;
+    size_t ratesLength = 0;
+    const float* ratesPitch = nullptr;
 
 private:
     // Display copies of channel 0's heads: written by the audio thread, read by the message thread.
