@@ -14,9 +14,14 @@ constexpr float kDecibelsToExponent = 0.11512925f;
 
 void Gain::process (float* samples, unsigned numSamples, const GainParameters& parameters)
 {
-    if (! parameters.gain.useBuffer)
+    float lo = parameters.gain.value, hi = lo;
+    if (parameters.gain.useBuffer && numSamples > 0)
+        vec::minMax (parameters.gain.buffer, numSamples, lo, hi);
+
+    // A buffer that holds one value all through (a parameter at rest) costs one exponential.
+    if (! parameters.gain.useBuffer || lo == hi)
     {
-        const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) parameters.gain.value);
+        const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) lo);
         vec::mulC (samples, factor, samples, numSamples);
         return;
     }

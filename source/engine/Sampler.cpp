@@ -99,8 +99,13 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     if (c == 0 || n != ratesLength || pitch != ratesPitch)
     {
         const float rootHz = noteToHz (rootNote);
-        for (size_t i = 0; i < n; ++i)
-            rates[i] = noteToHz (pitch[i]) / rootHz;
+        float lo = 0.0f, hi = 0.0f;
+        vec::minMax (pitch, n, lo, hi);
+        if (lo == hi)
+            vec::set (noteToHz (lo) / rootHz, rates.data, n); // a held note without glide or bends
+        else
+            for (size_t i = 0; i < n; ++i)
+                rates[i] = noteToHz (pitch[i]) / rootHz;
         ratesLength = n;
         ratesPitch = pitch;
     }
@@ -114,6 +119,7 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     heads[c + channels].backward = loopMode == 2;
     heads[c].backward = false;
 
+    bool partnerEnteredFadeOut = false;
     for (size_t k = 0; k < count; ++k)
     {
         const size_t h = list[k];
@@ -133,12 +139,23 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
         size_t s = 0;
         if (k == 1 && ! head.playing)
         {
+            // A stopped head whose partner did not reach its fade-out zone in this sub-block stays
+            // silent; it only keeps following the gate and the crossfade setting.
+            if (! partnerEnteredFadeOut)
+            {
+                previousGate[h] = gate[n - 1] > 0.0f ? 1.0f : 0.0f;
+                head.crossfadePercent = loopCrossfade;
+                head.displayGain = 0.0f;
+                continue;
+            }
             s = (size_t) heads[partner].crossfadeStartFrame;
             if (s >= n)
                 s = 0;
         }
 
-        advanceReadHead (h, s, n, gate, retrigger, false);
+        const bool entered = advanceReadHead (h, s, n, gate, retrigger, false);
+        if (k == 0)
+            partnerEnteredFadeOut = entered;
         head.displayGain = head.playing ? gains[s] : 0.0f;
 
         const double x = (double) head.crossfadePercent * 0.005 * head.loopLength;
@@ -153,7 +170,7 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     }
 }
 
-void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
+bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = (float) to;
@@ -162,7 +179,7 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     if (sampleEnd == 0.0f)
     {
         head.displayGain = 0.0f;
-        return;
+        return false;
     }
 
     const size_t channels = (size_t) numChannels;
@@ -276,6 +293,7 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
 
     if (! enteredFadeOut)
         head.crossfadeStartFrame = 0.0f;
+    return enteredFadeOut;
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept

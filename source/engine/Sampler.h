@@ -73,8 +73,9 @@ public:
 
 protected:
     void computeLoopPoints (ReadHead& head) const noexcept;
-    // Moves head h over frames [from, to) and fills positions and gains for those frames.
-    void advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
+    // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
+    // whether the head entered its fade-out zone.
+    bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
     // Reads channel c of the sample at the positions of frames [from, to) into out.
     void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;
