@@ -104,16 +104,31 @@ TEST (HostedVst3, InstanceHasItsBusesAndProcessesBlocks)
     instance->prepareToPlay (44100.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
+
+    // Without notes the instrument is exactly silent.
+    for (int block = 0; block < 4; ++block)
+    {
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    }
+
+    // A note plays the built-in sample on both channels.
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
-    for (int block = 0; block < 8; ++block)
+    double energy = 0.0;
+    for (int block = 0; block < 40; ++block)
     {
         buffer.clear();
         instance->processBlock (buffer, midi);
         midi.clear();
         for (int c = 0; c < 2; ++c)
+        {
             for (int i = 0; i < 256; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+            energy += buffer.getRMSLevel (c, 0, 256);
+        }
     }
+    EXPECT_GT (energy / 80.0, 0.01);
     instance->releaseResources();
 }
 
