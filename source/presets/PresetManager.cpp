@@ -48,3 +48,9 @@ void QuillmoorPresetManager::attachKernel (DSPKernel* kernel)
     if (auto* product = dynamic_cast<QuillmoorDSPKernel*> (kernel))
         getParser().sampleBufferAdapter.attach (&product->sampleStore);
 }
+
+bool QuillmoorPresetManager::importSampleFile (juce::File file)
+{
+    auto& p = getParser();
+    return p.sampleBufferAdapter.loadFromReader (std::unique_ptr<juce::AudioFormatReader> (p.formatManager.createReaderFor (file)));
+}

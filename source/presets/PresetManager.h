@@ -64,6 +64,9 @@ public:
     void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState) override;
     // The parser's sample adapter writes the kernel's sample from now on.
     void attachKernel (DSPKernel* kernel) override;
+    // Makes the audio file the current sample; returns whether the sample changed. A file that no
+    // format can read leaves the sample as it was.
+    bool importSampleFile (juce::File file);
 
     QuillmoorPresetParser& getParser() noexcept { return static_cast<QuillmoorPresetParser&> (*parser); }
 };

@@ -1,7 +1,24 @@
 #include "QuillmoorProcessor.h"
 
+#include "../dsp/VectorOps.h"
 #include "../engine/QuillmoorDSPKernel.h"
 #include "ParameterIds.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+constexpr int kRecordBitsPerSample = 16;
+constexpr size_t kFileBufferBytes = 32768;
+constexpr int kWriterQueueFrames = 32768;
+constexpr int kRecorderThreadStopMs = 2000;
+
+QuillmoorDSPKernel& productKernel (DSPKernel& kernel)
+{
+    return static_cast<QuillmoorDSPKernel&> (kernel);
+}
+} // namespace
 
 QuillmoorProcessor::QuillmoorProcessor()
     : InstrumentProcessor (new QuillmoorDSPKernel(), "tndrqlmr", new QuillmoorPresetManager(),
@@ -9,10 +26,32 @@ QuillmoorProcessor::QuillmoorProcessor()
                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput ("Main Output", juce::AudioChannelSet::stereo(), true))
 {
+    recorderThread.startThread();
+
+    // calloc: zeroed, and pages that no recording reaches are never touched.
+    auto* storage = static_cast<float*> (std::calloc ((size_t) recordBufferFrames * recordBuffers.size(), sizeof (float)));
+    if (storage == nullptr)
+        throw std::bad_alloc();
+    recordStorage.reset (storage);
+    for (size_t c = 0; c < recordBuffers.size(); ++c)
+        recordBuffers[c] = storage + c * (size_t) recordBufferFrames;
+
+    messageThreadTasks.setHandler (MessageThreadTasks::RecorderWork, [this] { doRecorderWork(); });
+
     selectedPage = 1;
 }
 
-QuillmoorProcessor::~QuillmoorProcessor() = default;
+QuillmoorProcessor::~QuillmoorProcessor()
+{
+    // A recording still running is discarded with the instance: its file is completed and deleted,
+    // never read back.
+    messageThreadTasks.setHandler (MessageThreadTasks::RecorderWork, nullptr);
+    activeWriter.store (nullptr);
+    recordStorage.reset();
+    writerHolder.reset();
+    recorderThread.stopThread (kRecorderThreadStopMs);
+    // recordingFile, the last member to go, deletes the file.
+}
 
 juce::AudioProcessorEditor* QuillmoorProcessor::createEditor()
 {
@@ -25,6 +64,190 @@ void QuillmoorProcessor::adjustRestoredState (juce::ValueTree& state)
     // recording would otherwise record again when reopened and replace its own sample.
     const juce::String record (juce::CharPointer_UTF8 (kernel->getParameterList()->getParameter (ParameterIds::Record)->id.c_str()));
     state.getChildWithProperty ("id", record).setProperty ("value", 0.0f, nullptr);
+}
+
+void QuillmoorProcessor::renderSegment (juce::AudioBuffer<float>& buffer, int numSamples, int startSample)
+{
+    auto& k = productKernel (*kernel);
+
+    // The host's input arrives in the channels that the render overwrites: capture it first.
+    const int inputs = std::min ({ getMainBusNumInputChannels(), buffer.getNumChannels(), (int) inputChannels.size() });
+    for (int i = 0; i < (int) inputChannels.size(); ++i)
+        inputChannels[(size_t) i] = i < inputs ? buffer.getReadPointer (i) : nullptr;
+    if (k.recordSource.load() == 0)
+        captureRecording (inputChannels.data(), inputs, numSamples, startSample);
+
+    InstrumentProcessor::renderSegment (buffer, numSamples, startSample);
+
+    if (k.recordSource.load() == 1)
+    {
+        const int outputs = std::min ({ getMainBusNumOutputChannels(), buffer.getNumChannels(), (int) outputChannels.size() });
+        captureRecording (outputChannels.data(), outputs, numSamples, startSample);
+    }
+}
+
+void QuillmoorProcessor::captureRecording (const float* const* channels, int numChannels, int numSamples, int startSample)
+{
+    auto& k = productKernel (*kernel);
+    const bool recordOn = k.recordEnabled.load();
+    const int state = recorderState.load (std::memory_order_acquire);
+
+    if (state == idle && recordOn)
+        startRecording();
+    else if (state == recording && ! recordOn)
+        stopRecording();
+
+    if (recorderState.load (std::memory_order_relaxed) != recording || numSamples <= 0)
+        return;
+
+    // Copy into RAM; a channel the source lacks repeats channel 0, so that the file and the display
+    // never meet a missing channel.
+    const auto frames = recordedFrames.load (std::memory_order_relaxed);
+    const auto room = frames < recordBufferFrames ? recordBufferFrames - frames : 0;
+    const auto fitting = (size_t) std::min<uint64_t> ((uint64_t) numSamples, room);
+    for (int c = 0; c < recordingChannels; ++c)
+    {
+        float* destination = recordBuffers[(size_t) c] + frames;
+        if (numChannels > 0)
+            vec::copy (channels[std::min (c, numChannels - 1)] + startSample, destination, fitting);
+        else
+            vec::zero (destination, fitting);
+    }
+
+    const auto total = frames + (uint64_t) numSamples;
+    recordedFrames.store (total, std::memory_order_release);
+    feedWriter();
+
+    if (total > maxRecordingFrames)
+    {
+        // The kernel's flag goes off at once, so that the next segment does not start a new
+        // recording before the host parameter follows; the message thread switches that.
+        k.recordEnabled.store (false);
+        recordSwitchOffPending.store (true);
+        stopRecording();
+        return;
+    }
+
+    // The message thread opens the file when it is not open yet and shows the recording so far.
+    messageThreadTasks.raise (MessageThreadTasks::RecorderWork);
+}
+
+void QuillmoorProcessor::startRecording()
+{
+    recordingChannels = std::clamp (kernel->numChannels, 1, (int) recordBuffers.size());
+    recordingRate = kernel->sampleRate;
+    recordedFrames.store (0, std::memory_order_relaxed);
+    framesInFile = 0;
+    recorderState.store (recording, std::memory_order_release);
+}
+
+void QuillmoorProcessor::stopRecording()
+{
+    // From here on the audio thread leaves the writer and the RAM buffers to the message thread,
+    // which completes the file.
+    recorderState.store (finishing, std::memory_order_release);
+    messageThreadTasks.raise (MessageThreadTasks::RecorderWork);
+}
+
+void QuillmoorProcessor::feedWriter()
+{
+    auto* writer = activeWriter.load (std::memory_order_acquire);
+    if (writer == nullptr)
+        return;
+
+    // Hand the writer what the RAM holds beyond what it has already got, as far as its queue has
+    // room; what does not fit now goes in a later segment or when the file is completed.
+    const auto held = std::min (recordedFrames.load (std::memory_order_relaxed), recordBufferFrames);
+    const auto frames = std::min<uint64_t> (held - framesInFile, (uint64_t) writer->getFreeSpace());
+    if (frames == 0)
+        return;
+
+    std::array<const float*, 2> from { recordBuffers[0] + framesInFile, recordBuffers[1] + framesInFile };
+    if (writer->write (from.data(), (int) frames))
+        framesInFile += frames;
+}
+
+void QuillmoorProcessor::doRecorderWork()
+{
+    const int state = recorderState.load (std::memory_order_acquire);
+    if (state != idle)
+    {
+        if (writerHolder == nullptr)
+            openRecordingFile();
+
+        if (state == recording)
+            showRecording();
+        else
+            finishRecording();
+    }
+
+    if (recordSwitchOffPending.exchange (false))
+        switchRecordOff();
+}
+
+void QuillmoorProcessor::openRecordingFile()
+{
+    // A new recording replaces the previous one's file.
+    const auto file = recordingFile.getFile();
+    file.deleteFile();
+
+    auto stream = std::make_unique<juce::FileOutputStream> (file, kFileBufferBytes);
+    if (! stream->openedOk())
+        return;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> fileWriter (
+        wav.createWriterFor (stream.get(), recordingRate, juce::AudioChannelSet::canonicalChannelSet (recordingChannels),
+                             kRecordBitsPerSample, {}, 0));
+    if (fileWriter == nullptr)
+        return;
+    stream.release(); // the writer owns it now
+
+    writerHolder = std::make_unique<RecordingWriter> (std::move (fileWriter), recorderThread, kWriterQueueFrames);
+    activeWriter.store (writerHolder.get(), std::memory_order_release);
+}
+
+void QuillmoorProcessor::showRecording()
+{
+    const auto frames = std::min (recordedFrames.load (std::memory_order_acquire), recordBufferFrames);
+    if (frames == 0 || frames == framesShown)
+        return;
+
+    framesShown = frames;
+    recordingView.call ([this, frames] (SampleViewTarget& view) {
+        view.setSampleBuffer (recordBuffers.data(), (unsigned) recordingChannels, frames);
+    });
+}
+
+void QuillmoorProcessor::finishRecording()
+{
+    activeWriter.store (nullptr, std::memory_order_release);
+
+    if (writerHolder != nullptr)
+    {
+        // The audio thread has let go of the writer and of the RAM: hand the file what the queue
+        // could not take, then complete it and make it the sample.
+        writerHolder->stopBackgroundWrites();
+        const auto held = std::min (recordedFrames.load (std::memory_order_acquire), recordBufferFrames);
+        if (held > framesInFile)
+        {
+            std::array<const float*, 2> from { recordBuffers[0] + framesInFile, recordBuffers[1] + framesInFile };
+            writerHolder->writeDirectly (from.data(), (int) (held - framesInFile));
+        }
+        writerHolder.reset();
+        static_cast<QuillmoorPresetManager&> (*presetManager).importSampleFile (recordingFile.getFile());
+    }
+
+    framesShown = 0;
+    recordedFrames.store (0, std::memory_order_relaxed);
+    recorderState.store (idle, std::memory_order_release);
+}
+
+void QuillmoorProcessor::switchRecordOff()
+{
+    const juce::String id (juce::CharPointer_UTF8 (getParameterList()->getParameter (ParameterIds::Record)->id.c_str()));
+    if (auto* record = valueTreeState->getParameter (id); record != nullptr && record->getValue() != 0.0f)
+        record->setValueNotifyingHost (0.0f);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -5,6 +5,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -14,7 +15,7 @@
 class ProcessorHarness
 {
 public:
-    explicit ProcessorHarness (double rate = 44100.0, int block = 256) : blockSize (block)
+    explicit ProcessorHarness (double rate = 44100.0, int block = 256) : blockSize (block), hostRate (rate)
     {
         processor = std::make_unique<QuillmoorProcessor>();
         processor->prepareToPlay (rate, block);
@@ -47,26 +48,47 @@ public:
         p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
     }
 
+    // Gives the processor these main buses and prepares it again.
+    void setLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (input);
+        layout.outputBuses.add (output);
+        processor->setBusesLayout (layout);
+        processor->prepareToPlay (hostRate, blockSize);
+    }
+
     // Renders frames in host blocks; events are (frame, message) in absolute frames from now.
+    // The host's input, when `input` is set, arrives in the first channels of each block, as
+    // hosts deliver it; `input` is given the channel and the frame counted from the first render.
     std::vector<float> render (size_t frames, std::vector<std::pair<size_t, juce::MidiMessage>> events = {}, int channel = 0)
     {
         std::vector<float> out;
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        const int channels = std::max ({ processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels(), 1 });
+        juce::AudioBuffer<float> buffer (channels, blockSize);
         for (size_t done = 0; done < frames; done += (size_t) blockSize)
         {
             const auto n = (int) std::min<size_t> ((size_t) blockSize, frames - done);
-            buffer.setSize (2, n, false, false, true);
+            buffer.setSize (channels, n, false, false, true);
             buffer.clear();
+            if (input)
+                for (int c = 0; c < processor->getTotalNumInputChannels(); ++c)
+                    for (int i = 0; i < n; ++i)
+                        buffer.setSample (c, i, input (c, framesRendered + (size_t) i));
             juce::MidiBuffer midi;
             for (const auto& [frame, message] : events)
                 if (frame >= done && frame < done + (size_t) n)
                     midi.addEvent (message, (int) (frame - done));
             processor->processBlock (buffer, midi);
             out.insert (out.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + n);
+            framesRendered += (size_t) n;
         }
         return out;
     }
 
     std::unique_ptr<QuillmoorProcessor> processor;
     int blockSize;
+    double hostRate;
+    std::function<float (int channel, size_t frame)> input;
+    size_t framesRendered = 0;
 };
