@@ -3,6 +3,7 @@
 #include "engine/QuillmoorDSPKernel.h"
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,8 @@ struct KernelRig
             kernel.outputChannels = channels;
             kernel.render (n, 0, 0);
             rendered += (int64_t) n;
-            watcher.look (kernel, rendered);
+            if (watching)
+                watcher.look (kernel, rendered);
         }
     }
 
@@ -98,6 +100,7 @@ struct KernelRig
     int64_t rendered = 0;
     int64_t clockTicks = 1000;
     ArpWatcher watcher;
+    bool watching = true; // the watcher's bookkeeping allocates
 };
 
 // A host whose transport the test sets; the position moves on with every block while it plays.
@@ -367,6 +370,40 @@ TEST (MotionSequencerInKernel, PerNoteDispatchGivesANewNoteTheValueAtItsStart)
     rig.set (MotionSeqStep01, 0.0f);
     rig.render (64);
     EXPECT_FLOAT_EQ (voices[1].perNoteMotionValue, 0.75f) << "held for the note";
+}
+
+TEST (ArpInKernel, ArpeggiatingAndSequencingAllocateNothing)
+{
+    KernelRig rig;
+    rig.set (ArpeggiatorState, 1.0f);
+    rig.set (ArpeggiatorPlayMode, 3.0f);
+    rig.set (ArpeggiatorOctaveRange, 5.0f);
+    rig.set (ArpeggiatorGate, 10.0f);
+    rig.set (MotionSeqState, 1.0f);
+    rig.set (MotionSeqRandomness, 50.0f);
+    for (int k = 0; k < 40; ++k)
+        rig.key (40 + k, true);
+    rig.render (30000, 512);
+
+    const auto notesBefore = rig.watcher.notes().size();
+    rig.watching = false;
+    size_t allocations = 0;
+    {
+        ScopedAllocationCount count;
+        for (int k = 0; k < 40; k += 2)
+            rig.key (40 + k, false);
+        rig.set (ArpeggiatorPlayMode, 4.0f);
+        rig.render (30000, 512);
+        for (int k = 0; k < 40; ++k)
+            rig.key (40 + k, false);
+        rig.render (4096, 4096);
+        rig.key (C4, true);
+        rig.set (MotionSeqMode, 1.0f);
+        rig.render (30000, 512);
+        allocations = count.count();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (notesBefore, 3u) << "the arpeggiator did play";
 }
 
 TEST (ArpThroughProcessor, FreeClockAt250MsPlaysUpEvery11025FramesAtHalfGate)
