@@ -1,6 +1,7 @@
 #include "ArpStage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -44,7 +45,7 @@ void ArpStage::setParameter (int parameterIndex, float value)
             }
             break;
         case OctaveRangeRole:
-            if (const int range = roundedSetting (value, 0, 5); range != arp.octaveRange)
+            if (const int range = roundedSetting (value, 0, TandroDSP::Arpeggiator::maxOctaveRange); range != arp.octaveRange)
             {
                 arp.octaveRange = range;
                 arp.buildPattern();

@@ -4,14 +4,14 @@
 #include "Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
 // Held notes come from MIDI keys, one event per key, so at most 128; each may be repeated in
 // five more octaves and played there and back.
 constexpr size_t kMaxHeldNotes = 128;
-constexpr int kMaxOctaveRange = 5;
-constexpr size_t kMaxSteps = kMaxHeldNotes * (kMaxOctaveRange + 1) * 2;
+constexpr size_t kMaxSteps = kMaxHeldNotes * (TandroDSP::Arpeggiator::maxOctaveRange + 1) * 2;
 // Played notes reach 127 + 60; each sounds at most once.
 constexpr size_t kMaxSoundingNotes = 256;
 
@@ -57,7 +57,7 @@ void Arpeggiator::buildPattern()
         std::sort (steps.begin(), steps.end(), [] (const NoteEvent& a, const NoteEvent& b) { return a.note < b.note; });
 
     const size_t oneOctave = steps.size();
-    for (int k = 1; k <= std::min (octaveRange, kMaxOctaveRange); ++k)
+    for (int k = 1; k <= std::min (octaveRange, maxOctaveRange); ++k)
     {
         for (size_t j = 0; j < oneOctave; ++j)
         {

@@ -34,6 +34,8 @@ namespace TandroDSP
 class Arpeggiator : public ProcessBlock
 {
 public:
+    static constexpr int maxOctaveRange = 5;
+
     explicit Arpeggiator (std::vector<ArpPattern> patterns);
 
     // Rebuilds the steps from the held notes in `input`.

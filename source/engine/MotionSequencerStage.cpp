@@ -29,6 +29,7 @@ void MotionSequencerStage::process (float* out, size_t numFrames, size_t startFr
     if (! enabled)
         return;
 
+    // Four steps per beat until the parameter has a buffer.
     const double rate = stepsPerBeat != nullptr ? (double) stepsPerBeat[0] : 4.0;
     clock->stepsPerBeat = rate;
     sequencer->stepsPerBeat = rate;

@@ -19,7 +19,6 @@ constexpr size_t kVoiceCount = 14;
 // Fallbacks while a rate parameter has no buffer yet.
 constexpr float kDefaultSyncRatio = 1.0f;  // one bar
 constexpr float kDefaultFreeRateMs = 250.0f;
-constexpr float kDefaultStepsPerBeat = 4.0f;
 
 std::vector<ArpPattern> productArpPatterns()
 {
@@ -357,9 +356,7 @@ void QuillmoorDSPKernel::runMotionSequencer (size_t n, size_t s)
     if (! motionSequencer->enabled)
         return;
 
-    const float* stepsPerBeat = parameterBuffers.getBuffer (0, ParameterIds::MotionSeqStepsPerBeat);
-    const float fallback = kDefaultStepsPerBeat;
-    motionSequencer->process (sequencerOutput.data, n, s, stepsPerBeat != nullptr ? stepsPerBeat : &fallback);
+    motionSequencer->process (sequencerOutput.data, n, s, parameterBuffers.getBuffer (0, ParameterIds::MotionSeqStepsPerBeat));
 
     // Mode 0 steps with the notes, mode 1 with the host's beat grid.
     const float* triggers = motionSequencer->mode == 1 ? motionSequencer->triggers.data : restartTriggers.data;
