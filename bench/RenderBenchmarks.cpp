@@ -1,8 +1,12 @@
 // Real-time factor of the whole processor: seconds of audio rendered per second of CPU.
+#include "engine/QuillmoorDSPKernel.h"
+#include "presets/PresetManager.h"
 #include "processor/QuillmoorProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -11,23 +15,43 @@ constexpr double kSampleRate = 44100.0;
 constexpr int kBlockSize = 256;
 constexpr int kSeconds = 10;
 
-void renderSilence (benchmark::State& state)
+void setParameter (QuillmoorProcessor& p, const char* id, float plainValue)
+{
+    auto* parameter = p.valueTreeState->getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+// Renders kSeconds of audio with `voices` notes held over a looping two-second sample.
+void renderScenario (benchmark::State& state, int voices, const std::function<void (QuillmoorProcessor&)>& setup)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<QuillmoorProcessor>();
     processor->prepareToPlay (kSampleRate, kBlockSize);
+    setParameter (*processor, "LoopMode", 1.0f);
+    setParameter (*processor, "LoopCrossfade", 20.0f);
+    if (setup)
+        setup (*processor);
+
     juce::AudioBuffer<float> buffer (2, kBlockSize);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer notes;
+    for (int v = 0; v < voices; ++v)
+        notes.addEvent (juce::MidiMessage::noteOn (1, 48 + v, (juce::uint8) 100), 0);
+    processor->processBlock (buffer, notes);
 
     const int blocks = (int) (kSampleRate * kSeconds) / kBlockSize;
+    juce::MidiBuffer none;
     for (auto _ : state)
         for (int b = 0; b < blocks; ++b)
-            processor->processBlock (buffer, midi);
+            processor->processBlock (buffer, none);
 
     state.counters["realtime_x"] = benchmark::Counter ((double) kSeconds * (double) state.iterations(), benchmark::Counter::kIsRate);
 }
+
+void oneVoice (benchmark::State& state) { renderScenario (state, 1, {}); }
+void fourteenVoices (benchmark::State& state) { renderScenario (state, 14, {}); }
 } // namespace
 
-BENCHMARK (renderSilence)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (oneVoice)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenVoices)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // Whole-buffer float operations. Every block that treats a buffer alike goes
 // through these, so that one module decides how they are vectorised. They are
@@ -264,5 +266,26 @@ inline void atan (const float* a, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = std::atan (a[i]);
+}
+
+// dst = src x scale, for n 32-bit signed integers stored at src. src may be the memory of dst
+// (integers turned into floats in place): each integer is read as bytes before its float is written.
+inline void convertFixed (const void* src, float* dst, size_t n, float scale) noexcept
+{
+    const auto* bytes = static_cast<const unsigned char*> (src);
+    for (size_t i = 0; i < n; ++i)
+    {
+        std::int32_t value;
+        std::memcpy (&value, bytes + i * sizeof (value), sizeof (value));
+        dst[i] = static_cast<float> (value) * scale;
+    }
+}
+
+// Replaces every NaN and infinity in a with replacement.
+inline void replaceNonFinite (float* a, size_t n, float replacement) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        if (! std::isfinite (a[i]))
+            a[i] = replacement;
 }
 } // namespace vec

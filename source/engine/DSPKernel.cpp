@@ -245,14 +245,15 @@ void DSPKernel::render (size_t, size_t, int continuation)
                 p->smoother->ramp->update (parameterList->rampSamples);
 }
 
-void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const std::pair<size_t, bool>* table, size_t count)
+void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const BufferedParameter* table, size_t count)
 {
     if (! displayEnabled.load (std::memory_order_relaxed))
         return;
 
     for (size_t k = 0; k < count; ++k)
     {
-        const auto [index, perVoice] = table[k];
+        const auto index = (size_t) table[k].index;
+        const bool perVoice = table[k].perVoice;
         if (index >= displayValues.size() || displayValues[index] == nullptr)
             continue;
 

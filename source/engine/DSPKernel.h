@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../processor/BufferedParameters.h"
 #include "../processor/ParameterList.h"
 #include "TransportInfo.h"
 
@@ -63,11 +64,11 @@ public:
     // Writes the display values of the buffered parameters and the modulated flags; audio thread,
     // after a render, while displayEnabled is set.
     template <size_t N>
-    void publishDisplayValues (ParameterBufferList& buffers, const std::array<std::pair<size_t, bool>, N>& table)
+    void publishDisplayValues (ParameterBufferList& buffers, const std::array<BufferedParameter, N>& table)
     {
         publishDisplayValues (buffers, table.data(), N);
     }
-    void publishDisplayValues (ParameterBufferList& buffers, const std::pair<size_t, bool>* table, size_t count);
+    void publishDisplayValues (ParameterBufferList& buffers, const BufferedParameter* table, size_t count);
 
     // Where catalogue entry `position` of the source parameter `sourceIndex` resolved to; -1 if
     // it names no host parameter.

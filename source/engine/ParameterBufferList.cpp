@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
-ParameterBufferList::ParameterBufferList (std::vector<std::pair<size_t, bool>> table, size_t voices) : voiceCount (voices)
+ParameterBufferList::ParameterBufferList (std::vector<BufferedParameter> table, size_t voices) : voiceCount (voices)
 {
-    std::sort (table.begin(), table.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort (table.begin(), table.end(), [] (const auto& a, const auto& b) { return a.index < b.index; });
 
-    for (const auto& [index, perVoice] : table)
+    for (const auto& [parameterIndex, perVoice] : table)
     {
+        const auto index = (size_t) parameterIndex;
         ensure (index);
         auto& e = entries[index];
         e.copyCount = perVoice ? voiceCount : 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../processor/BufferedParameters.h"
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -22,8 +24,8 @@ public:
     };
 
     ParameterBufferList() = default;
-    // Builds the entries of a table of (parameter index, per-voice flag) pairs.
-    explicit ParameterBufferList (std::vector<std::pair<size_t, bool>> table, size_t voiceCount = 14);
+    // Builds the entries of a table of buffered parameters.
+    explicit ParameterBufferList (std::vector<BufferedParameter> table, size_t voiceCount = 14);
     virtual ~ParameterBufferList() = default;
 
     void ensure (size_t parameterIndex);

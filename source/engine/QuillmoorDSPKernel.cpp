@@ -38,7 +38,7 @@ float uniform (float a, float b)
 QuillmoorDSPKernel::QuillmoorDSPKernel()
     : arpStage (std::make_unique<ArpStage> (productArpPatterns())),
       motionSequencer (std::make_unique<MotionSequencerStage>()),
-      parameterBuffers (std::vector<std::pair<size_t, bool>> (kBufferedParameters.begin(), kBufferedParameters.end()))
+      parameterBuffers (std::vector<BufferedParameter> (kBufferedParameters.begin(), kBufferedParameters.end()))
 {
     newNoteSerials.reserve (kMaxNewNotes);
     motionVoices.reserve (kVoiceCount);
@@ -151,7 +151,10 @@ void QuillmoorDSPKernel::parameterChanged (int index, float value)
             updateDispatchFlags();
             break;
         case Retrigger:
-            polySynth->retrigger = value != 0.0f;
+            polySynth->setRetrigger (value != 0.0f);
+            break;
+        case Reverse:
+            sampleStore.setReversed (on);
             break;
         case ArpeggiatorState:
             arpStage->enabled = on;
@@ -240,6 +243,26 @@ void QuillmoorDSPKernel::pitchBendChanged()
     polySynth->bendRamp.requestTarget (pitchBend);
 }
 
+void QuillmoorDSPKernel::channelPitchBendChanged()
+{
+    polySynth->smoothers.setPitchBends (channelPitchBends, 0.0f);
+}
+
+void QuillmoorDSPKernel::slideChanged()
+{
+    polySynth->smoothers.setSlides (slides, slideCurve);
+}
+
+void QuillmoorDSPKernel::pressureChanged()
+{
+    polySynth->smoothers.setPressures (pressures, pressureCurve);
+}
+
+void QuillmoorDSPKernel::controller75Changed()
+{
+    polySynth->smoothers.setController75 (controller75s, 0.0f);
+}
+
 void QuillmoorDSPKernel::modWheelChanged()
 {
     polySynth->modWheelRamp.requestTarget (curve (modWheel, modWheelCurve));
@@ -277,6 +300,8 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
 {
     // Every work buffer holds kMaxBlockSamples frames, so a longer segment is rendered in pieces,
     // the later ones as continuations of the first.
+    polySynth->setSample (&sampleStore.enterRender());
+
     for (size_t pieceStart = 0; pieceStart < numFrames; pieceStart += kMaxBlockSamples)
     {
         const size_t n = std::min (kMaxBlockSamples, numFrames - pieceStart);
@@ -286,12 +311,18 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
         endPiece();
     }
 
+    sampleStore.leaveRender();
+
     if (displayEnabled.load (std::memory_order_relaxed))
     {
         publishDisplayValues (parameterBuffers, kBufferedParameters);
         storeDisplay (ParameterIds::Lfo1Meter, 0, polySynth->lfoMeter[0]);
         storeDisplay (ParameterIds::Lfo2Meter, 0, polySynth->lfoMeter[1]);
         storeDisplay (ParameterIds::ModWheelFeedback, 0, modWheel);
+        const bool shown = polySynth->hasShownVoice();
+        auto& voice = *polySynth->voices[polySynth->getShownVoiceIndex()];
+        storeDisplay (ParameterIds::PressureFeedback, 0, shown ? voice.pressure[0] : 0.0f);
+        storeDisplay (ParameterIds::SlideFeedback, 0, shown ? voice.slide[0] : 0.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "MotionSequencerStage.h"
 #include "ParameterBufferList.h"
 #include "PerNoteMotion.h"
+#include "SampleBuffer.h"
 #include "SamplerPolySynth.h"
 
 #include <memory>
@@ -28,6 +29,10 @@ public:
     void setParameterValue (int parameterIndex, float value, uint64_t rampSamples) override;
     void noteStarted (int64_t eventTime) override;
     void pitchBendChanged() override;
+    void channelPitchBendChanged() override;
+    void slideChanged() override;
+    void pressureChanged() override;
+    void controller75Changed() override;
     void modWheelChanged() override;
     void processNotes() override;
 
@@ -46,6 +51,8 @@ public:
     bool prepared = false;
     int pendingRecordSource = 0;
     std::unique_ptr<SamplerPolySynth> polySynth;
+    // The one sample; the sample buffer adapter writes it, the voices read it.
+    SampleStore sampleStore;
     std::atomic<bool> recordEnabled { false };
     std::atomic<int> recordSource { 0 };
 

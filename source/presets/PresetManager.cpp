@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include "../engine/QuillmoorDSPKernel.h"
+
 #include <utility>
 
 PresetManager::PresetManager (std::string ext, std::string defaultName, PresetParser* p)
@@ -9,10 +11,11 @@ PresetManager::PresetManager (std::string ext, std::string defaultName, PresetPa
 
 PresetManager::~PresetManager() = default;
 
-void PresetManager::initialise (PresetManagerDelegate* d, DSPKernel*, juce::ValueTree state)
+void PresetManager::initialise (PresetManagerDelegate* d, DSPKernel* kernel, juce::ValueTree state)
 {
     delegate = d;
     defaultState = std::move (state);
+    attachKernel (kernel);
 }
 
 bool PresetManager::selectPresetByName (juce::String, bool)
@@ -32,3 +35,16 @@ juce::String PresetManager::getCurrentPresetName() const
 }
 
 QuillmoorPresetManager::QuillmoorPresetManager() : PresetManager ("qmprs", "Default", new QuillmoorPresetParser()) {}
+
+void QuillmoorPresetManager::initialise (PresetManagerDelegate* d, DSPKernel* kernel, juce::ValueTree state)
+{
+    PresetManager::initialise (d, kernel, std::move (state));
+    // The default state has no sample of its own: it brings the built-in one.
+    getParser().loadSampleData ({});
+}
+
+void QuillmoorPresetManager::attachKernel (DSPKernel* kernel)
+{
+    if (auto* product = dynamic_cast<QuillmoorDSPKernel*> (kernel))
+        getParser().sampleBufferAdapter.attach (&product->sampleStore);
+}

@@ -33,6 +33,7 @@ public:
     virtual ~PresetManager();
 
     virtual void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
+    virtual void attachKernel (DSPKernel*) {}
     virtual bool selectPresetByName (juce::String name, bool load);
     // Puts the list back in preset order; message thread.
     virtual void sortPresets();
@@ -59,4 +60,10 @@ class QuillmoorPresetManager : public PresetManager
 {
 public:
     QuillmoorPresetManager();
+
+    void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState) override;
+    // The parser's sample adapter writes the kernel's sample from now on.
+    void attachKernel (DSPKernel* kernel) override;
+
+    QuillmoorPresetParser& getParser() noexcept { return static_cast<QuillmoorPresetParser&> (*parser); }
 };

@@ -3,13 +3,18 @@
 #include "ParameterIds.h"
 
 #include <array>
-#include <cstddef>
-#include <utility>
 
-// The parameters that get per-sample buffers for every sub-block, with the per-voice flag: a
-// per-voice parameter also gets one copy per voice, which the voice's modulation writes into. The
-// same table selects the parameters whose display values the kernel publishes.
-inline constexpr std::array<std::pair<size_t, bool>, 57> kBufferedParameters { {
+// A parameter that gets a per-sample buffer for every sub-block; a per-voice one also gets one
+// copy of it for each voice, which that voice's modulation writes into.
+struct BufferedParameter
+{
+    int index;
+    bool perVoice;
+};
+
+// The buffered parameters: the per-voice ones, then the shared ones. The engine sorts its own copy
+// by index; display values are published in this order.
+inline constexpr std::array<BufferedParameter, 57> kBufferedParameters { {
     { ParameterIds::VibratoSpeed, true },
     { ParameterIds::VibratoAmount, true },
     { ParameterIds::SampleGain, true },

@@ -2,13 +2,114 @@
 // sample, the preset name and the modified flag on its root.
 #include "PluginProcessor.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace
 {
+constexpr const char* kParameterType = "PARAM";
+constexpr const char* kId = "id";
+constexpr const char* kValue = "value";
 constexpr const char* kPresetName = "PresetName";
 constexpr const char* kModified = "HasPresetBeenModified";
+
+// A stored value as a finite number: a number, or a text that is one decimal number and nothing
+// else, read the same in every locale.
+std::optional<double> finiteNumber (const juce::var& value)
+{
+    double number = 0.0;
+
+    if (value.isString())
+    {
+        const auto text = value.toString().trim().toStdString();
+        const char* first = text.data();
+        const char* last = first + text.size();
+        if (first != last && *first == '+')
+            ++first;
+
+        const auto [end, error] = std::from_chars (first, last, number);
+        if (first == last || error != std::errc() || end != last)
+            return std::nullopt;
+    }
+    else if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
+    {
+        number = (double) value;
+    }
+    else
+    {
+        return std::nullopt;
+    }
+
+    if (! std::isfinite (number))
+        return std::nullopt;
+    return number;
+}
+
+// The framework's binary XML: "VC2!", a little-endian length, the UTF-8 text. Read as the
+// framework reads it (a length past the end takes the bytes present), except that a text that is
+// not UTF-8 is refused here instead of being handed to the framework's text conversion.
+std::unique_ptr<juce::XmlElement> xmlFromChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9 || std::memcmp (data, "VC2!", 4) != 0)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+        return {};
+
+    const auto* text = bytes + 8;
+    const int count = std::min (sizeInBytes - 8, length);
+    if (! juce::CharPointer_UTF8::isValidString (text, count))
+        return {};
+    return juce::parseXML (juce::String::fromUTF8 (text, count));
+}
 } // namespace
+
+juce::ValueTree PluginProcessor::makeRestorableState (const juce::ValueTree& source)
+{
+    std::vector<std::optional<double>> stored (hostParameterIds.size());
+
+    for (const auto& child : source)
+    {
+        if (! child.hasType (kParameterType))
+            return {};
+
+        const auto id = child.getProperty (kId).toString();
+        const auto position = (size_t) std::distance (hostParameterIds.begin(), std::find (hostParameterIds.begin(), hostParameterIds.end(), id));
+        if (position == hostParameterIds.size() || stored[position].has_value())
+            return {};
+
+        stored[position] = finiteNumber (child.getProperty (kValue));
+        if (! stored[position].has_value())
+            return {};
+    }
+
+    juce::ValueTree state (valueTreeState->state.getType());
+    for (size_t i = 0; i < hostParameterIds.size(); ++i)
+    {
+        const auto& id = hostParameterIds[i];
+        auto* parameter = valueTreeState->getParameter (id);
+        float value = valueTreeState->getRawParameterValue (id)->load();
+        if (stored[i].has_value())
+        {
+            const auto narrowed = (float) std::clamp (*stored[i], (double) std::numeric_limits<float>::lowest(),
+                                                      (double) std::numeric_limits<float>::max());
+            value = parameter->convertFrom0to1 (parameter->convertTo0to1 (narrowed));
+        }
+        state.appendChild (juce::ValueTree (kParameterType, { { kId, id }, { kValue, value } }), nullptr);
+    }
+
+    adjustRestoredState (state);
+    return state;
+}
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -28,16 +129,23 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < 9 || std::memcmp (data, "VC2!", 4) != 0)
-        return;
-
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = xmlFromChunk (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState->state.getType().toString()))
         return;
 
+    // Everything is checked before anything changes: a chunk is applied whole or not at all.
+    for (const auto* child : xml->getChildIterator())
+        if (child->isTextElement())
+            return;
+
+    const auto state = makeRestorableState (juce::ValueTree::fromXml (*xml));
+    if (! state.isValid())
+        return;
+
     kernel->resetPending.store (true);
-    valueTreeState->replaceState (juce::ValueTree::fromXml (*xml));
+    valueTreeState->replaceState (state);
     presetManager->parser->readExtrasFromState (*xml);
+    // After the parameters, whose listeners have just marked the preset modified.
     presetManager->modified.store (xml->getBoolAttribute (kModified, false));
     presetManager->selectPresetByName (xml->getStringAttribute (kPresetName), false);
 }

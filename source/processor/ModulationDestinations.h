@@ -28,8 +28,27 @@ struct ModulationDestination
     Parameter* parameter = nullptr;
 };
 
-// For one modulation source, the ordered list of destinations it may drive.
+// For one modulation source, the ordered list of destinations it may drive. Sources by index:
+// 0 LFO 1, 1 LFO 2, 2 modulation envelope, 3 motion sequencer, 4 performance controllers. A source
+// never lists its own parameters or those of a later source.
 struct ModulationDestinationCatalog
 {
+    static constexpr int kSourceCount = 5;
+    // The depth scale of the "Pitch" entry.
+    static constexpr float pitchScale = 0.12f;
+
+    explicit ModulationDestinationCatalog (int source);
+
+    // The catalogue of a source shared by every instance: built on first request, read-only
+    // afterwards and kept until the library is unloaded. Null for a source outside 0..4.
+    static ModulationDestinationCatalog* forSource (int source);
+
+    // Position of the first entry with this name, or -1.
+    int positionOf (const std::string& name) const;
+
     std::vector<ModulationDestination> entries;
 };
+
+// The range of a destination choice parameter: one integer position per catalogue entry, its
+// name as the choice text, never smoothed.
+ParameterRange makeDestinationRange (ModulationDestinationCatalog* catalog);

@@ -17,14 +17,16 @@ void ParameterList::addParameter (Parameter* p)
     if (p->id.find (':') != std::string::npos)
         std::abort();
 
-    byIndex.at ((size_t) p->index) = owned.release();
+    auto& slot = byIndex.at ((size_t) p->index);
+    slot = owned.release();
     hostParameters.push_back (p);
 }
 
 void ParameterList::addUIParameter (ParameterUI* p)
 {
     std::unique_ptr<ParameterUI> owned (p);
-    byIndex.at ((size_t) p->index) = owned.release();
+    auto& slot = byIndex.at ((size_t) p->index);
+    slot = owned.release();
 }
 
 Parameter* ParameterList::getParameter (int index) const

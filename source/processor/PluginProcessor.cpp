@@ -45,6 +45,12 @@ PluginProcessor::PluginProcessor (DSPKernel* k, std::string code, PresetManager*
     }
     kernel->setApplyReactionsDirectly (false);
 
+    // The tree lists its parameters by id; host order makes saved states and presets read in the
+    // order of the parameter table.
+    auto& state = valueTreeState->state;
+    for (size_t i = 0; i < hostParameterIds.size(); ++i)
+        state.moveChild (state.indexOf (state.getChildWithProperty ("id", hostParameterIds[i])), (int) i, nullptr);
+
     presetManager->initialise (this, kernel.get(), copyState());
 }
 
@@ -290,8 +296,12 @@ void PluginProcessor::sortPresetList()
 
 void PluginProcessor::loadPresetState (juce::ValueTree state)
 {
+    auto restorable = makeRestorableState (state);
+    if (! restorable.isValid())
+        return;
+
     kernel->resetPending.store (true);
-    valueTreeState->replaceState (state);
+    valueTreeState->replaceState (restorable);
 }
 
 void PluginProcessor::saveFavourites (juce::String text)

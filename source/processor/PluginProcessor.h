@@ -101,6 +101,15 @@ public:
 protected:
     void updateHostPosition();
 
+    // Last say over a state about to replace the parameter tree, from the host or a preset.
+    virtual void adjustRestoredState (juce::ValueTree&) {}
+
+    // The tree to hand to the parameter tree for a restored or loaded state: one "PARAM" per host
+    // parameter in host order, each value snapped to what its parameter will hold, and for
+    // parameters the source leaves out their current value. Invalid when the source holds anything
+    // but "PARAM" children with distinct host parameter ids and finite numeric values.
+    juce::ValueTree makeRestorableState (const juce::ValueTree& source);
+
 private:
     void renderMidiSegment (juce::AudioBuffer<float>& buffer, int start, int end);
     void sortPresetList();

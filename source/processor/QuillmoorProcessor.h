@@ -10,4 +10,7 @@ public:
     ~QuillmoorProcessor() override;
 
     juce::AudioProcessorEditor* createEditor() override;
+
+protected:
+    void adjustRestoredState (juce::ValueTree& state) override;
 };

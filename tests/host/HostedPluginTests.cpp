@@ -2,10 +2,43 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
+// The host parameters in their order, named by their ids.
+const std::vector<juce::String> kHostParameterIds {
+    "Volume", "PitchBend", "Glide", "SampleGain", "Retrigger", "PolyMode", "VibratoSpeed", "VibratoAmount",
+    "ArpeggiatorState", "ArpeggiatorPlayMode", "ArpeggiatorSyncMode", "ArpeggiatorFreeRate", "ArpeggiatorSyncRate",
+    "ArpeggiatorOctaveRange", "ArpeggiatorGate", "ArpeggiatorRepeat", "RecordingSource", "Record", "Velocity",
+    "VelocityFilterLevel", "ModWheelAmount1", "ModWheelDestination1", "ModWheelAmount2", "ModWheelDestination2",
+    "PressureAmount1", "PressureDestination1", "PressureAmount2", "PressureDestination2", "SlideAmount1",
+    "SlideDestination1", "SlideAmount2", "SlideDestination2", "ModWheelCurve", "PressureCurve", "SlideCurve",
+    "SlideMode", "Octave", "Tune", "Fine", "SamplerMode", "Reverse", "SampleStart", "SampleEnd", "LoopMode",
+    "LoopStart", "LoopCrossfade", "GranularSpeed", "GrainSize", "VolumeSpread", "CloudPosition", "CloudWindow",
+    "CloudRate", "InnerTurbulence", "AmpAttack", "AmpDecay", "AmpSustain", "AmpRelease", "PreFilterDrive",
+    "PreFilterState", "PreFilterShape", "PreFilterBlend", "PreFilterStrength", "FilterState", "FilterType",
+    "FilterCutoff", "FilterResonance", "FilterEnvelope", "FilterKeyboard", "FilterAttack", "FilterDecay",
+    "FilterSustain", "FilterRelease", "Lfo1SyncMode", "Lfo1SyncRate", "Lfo1SyncOffset", "Lfo1FreeRate",
+    "Lfo1Waveform", "Lfo1Amount1", "Lfo1Destination1", "Lfo1Amount2", "Lfo1Destination2", "Lfo2SyncMode",
+    "Lfo2SyncRate", "Lfo2SyncOffset", "Lfo2FreeRate", "Lfo2Waveform", "Lfo2Amount1", "Lfo2Destination1",
+    "Lfo2Amount2", "Lfo2Destination2", "EnvelopeAttack", "EnvelopeDecay", "EnvelopeSustain", "EnvelopeRelease",
+    "EnvelopeVelocity", "EnvelopeAmount1", "EnvelopeDestination1", "EnvelopeAmount2", "EnvelopeDestination2",
+    "MotionSeqState", "MotionSeqMode", "MotionSeqLength", "MotionSeqArpReset", "MotionSeqDispatch",
+    "MotionSeqGridSnap", "MotionSeqRandomness", "MotionSeqStepsPerBeat", "MotionSeqTrigForSteps", "MotionSeqStep01",
+    "MotionSeqStep02", "MotionSeqStep03", "MotionSeqStep04", "MotionSeqStep05", "MotionSeqStep06", "MotionSeqStep07",
+    "MotionSeqStep08", "MotionSeqStep09", "MotionSeqStep10", "MotionSeqStep11", "MotionSeqStep12", "MotionSeqStep13",
+    "MotionSeqStep14", "MotionSeqStep15", "MotionSeqStep16", "MotionSeqAmount1", "MotionSeqDestination1",
+    "MotionSeqAmount2", "MotionSeqDestination2", "DelayState", "DelayPingPong", "DelaySyncMode", "DelayFreeTime",
+    "DelaySyncTime", "DelayFeedback", "DelayLowPass", "DelayHighPass", "DelayStereo", "DelayMix", "ReverbState",
+    "ReverbPreDelay", "ReverbLowCut", "ReverbLength", "ReverbColor", "ReverbMix", "ReverbRoomSize",
+    "ReverbModulationRate", "ReverbModulationAmount", "ReverbShimmerPitch", "ReverbShimmerAmount",
+    "ReverbShimmerDelayTime",
+
+};
+
 juce::OwnedArray<juce::PluginDescription> scanBundle()
 {
     juce::VST3PluginFormat format;
@@ -24,6 +57,20 @@ std::unique_ptr<juce::AudioPluginInstance> instantiate (double rate, int block)
     auto instance = format.createInstanceFromDescription (*found[0], rate, block, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
+}
+
+// Our parameters as the host lists them, without the ones the VST3 wrapper adds: the bypass and the
+// parameters that stand in for MIDI controllers.
+std::vector<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+{
+    std::vector<juce::AudioProcessorParameter*> own;
+    for (auto* p : instance.getParameters())
+    {
+        const auto name = p->getName (1024);
+        if (name != "Bypass" && ! name.startsWith ("MIDI CC "))
+            own.push_back (p);
+    }
+    return own;
 }
 } // namespace
 
@@ -68,4 +115,40 @@ TEST (HostedVst3, InstanceHasItsBusesAndProcessesBlocks)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
     }
     instance->releaseResources();
+}
+
+TEST (HostedVst3, HostSeesTheParametersInOrderWithTheirTexts)
+{
+    auto instance = instantiate (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
+
+    const auto own = ownParameters (*instance);
+    ASSERT_EQ (own.size(), kHostParameterIds.size());
+    for (size_t i = 0; i < own.size(); ++i)
+        EXPECT_EQ (own[i]->getName (1024), kHostParameterIds[i]) << "position " << i;
+
+    auto find = [&] (const juce::String& id) {
+        const auto position = std::find (kHostParameterIds.begin(), kHostParameterIds.end(), id) - kHostParameterIds.begin();
+        return own[(size_t) position];
+    };
+    struct Case
+    {
+        const char* id;
+        float normalised;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "FilterCutoff", 0.748f, "3508Hz" },
+        { "Volume", 0.913f, "0dB" },
+        { "ModWheelDestination1", 5.0f / 61.0f, "VibratoAmount" },
+        { "SlideMode", 0.0f, "Absolute" },
+        { "Lfo1SyncRate", 0.0f, "4bars" },
+        { "MotionSeqStepsPerBeat", 0.5f, "16th" },
+        { "AmpDecay", 0.183f, "100ms" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (find (c.id)->getText (c.normalised, 1024), c.text) << c.id;
+
+    EXPECT_NEAR (find ("FilterCutoff")->getDefaultValue(), 0.748f, 1e-6f);
+    EXPECT_NEAR (find ("ModWheelDestination1")->getDefaultValue(), 5.0f / 61.0f, 1e-6f);
 }

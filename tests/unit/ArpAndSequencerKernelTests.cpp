@@ -60,8 +60,7 @@ private:
     std::map<std::pair<int64_t, int>, int64_t> longest;
 };
 
-// The kernel on its own. Parameters reach it through its reactions directly, so that it can be
-// driven before the processor's parameter table exists.
+// The kernel on its own; parameters reach it through its reactions directly.
 struct KernelRig
 {
     explicit KernelRig (double rate = 44100.0)
@@ -130,9 +129,6 @@ struct ProcessorRig
         processor.prepareToPlay (rate, 512);
     }
 
-    // The stages are set through host parameters, which the full parameter table provides.
-    bool hasParameterTable() const { return processor.valueTreeState->getParameter ("ArpeggiatorState") != nullptr; }
-
     void set (const char* id, float plain)
     {
         auto* p = processor.valueTreeState->getParameter (id);
@@ -175,10 +171,6 @@ struct ProcessorRig
     int64_t rendered = 0;
     ArpWatcher watcher;
 };
-
-#define SKIP_WITHOUT_PARAMETER_TABLE(rig)     \
-    if (! (rig).hasParameterTable())          \
-        GTEST_SKIP() << "needs the product's full parameter table";
 } // namespace
 
 TEST (ArpInKernel, UpPlaysHeldGCEAsCEGEvery11025FramesEachForHalfAStep)
@@ -409,10 +401,10 @@ TEST (ArpInKernel, ArpeggiatingAndSequencingAllocateNothing)
 TEST (ArpThroughProcessor, FreeClockAt250MsPlaysUpEvery11025FramesAtHalfGate)
 {
     ProcessorRig rig;
-    SKIP_WITHOUT_PARAMETER_TABLE (rig);
     rig.set ("ArpeggiatorState", 1.0f);
     rig.set ("ArpeggiatorSyncMode", 0.0f);
-    rig.set ("ArpeggiatorFreeRate", 250.0f);
+    // ArpeggiatorFreeRate keeps its default, 250 ms: hosts see the curve in 1,001 positions, none
+    // of which is exactly 250 ms.
     rig.set ("ArpeggiatorPlayMode", 1.0f);
     rig.set ("ArpeggiatorGate", 50.0f);
     rig.render (33075 + 6000, ProcessorRig::notesOn ({ G4, C4, E4 }));
@@ -431,7 +423,6 @@ TEST (ArpThroughProcessor, FreeClockAt250MsPlaysUpEvery11025FramesAtHalfGate)
 TEST (ArpThroughProcessor, HostLockedSixteenthsFollowTheHostGridAndRunFreeWhenItStops)
 {
     ProcessorRig rig;
-    SKIP_WITHOUT_PARAMETER_TABLE (rig);
     rig.set ("ArpeggiatorState", 1.0f);
     rig.set ("ArpeggiatorSyncMode", 2.0f);
     rig.set ("ArpeggiatorSyncRate", 3.0f); // 1/16
@@ -456,7 +447,6 @@ TEST (ArpThroughProcessor, HostLockedSixteenthsFollowTheHostGridAndRunFreeWhenIt
 TEST (MotionSequencerThroughProcessor, HostBeatModeFollowsTheSongPositionOnlyWhilePlaying)
 {
     ProcessorRig rig;
-    SKIP_WITHOUT_PARAMETER_TABLE (rig);
     rig.set ("MotionSeqState", 1.0f);
     rig.set ("MotionSeqMode", 1.0f);
     rig.render (64);
@@ -479,7 +469,6 @@ TEST (MotionSequencerThroughProcessor, HostBeatModeFollowsTheSongPositionOnlyWhi
 TEST (MotionSequencerThroughProcessor, NoteModeStepValuesAndTheCurrentStepDisplay)
 {
     ProcessorRig rig;
-    SKIP_WITHOUT_PARAMETER_TABLE (rig);
     rig.set ("MotionSeqState", 1.0f);
     rig.set ("MotionSeqTrigForSteps", 2.0f);
     rig.set ("MotionSeqLength", 4.0f);

@@ -1,0 +1,140 @@
+#include "ADSR.h"
+
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace TandroDSP
+{
+namespace
+{
+constexpr float kShortestTimeMs = 0.01f;
+
+float clamp01 (float x) noexcept
+{
+    // Written so that NaN lands on 0.
+    return x > 0.0f ? std::min (x, 1.0f) : 0.0f;
+}
+} // namespace
+
+void ADSR::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    level = 0.0f;
+}
+
+void ADSR::reset()
+{
+    level = 0.0f;
+    stage = releaseStage;
+    previousGate = false;
+}
+
+// A linear segment that moves by its full span at this rate per sample lasts timeMs. A time of
+// exactly 0 completes in one sample.
+float ADSR::rateOf (float timeMs) const noexcept
+{
+    if (timeMs == 0.0f)
+        return 1.0f;
+    const float t = timeMs > kShortestTimeMs ? timeMs : kShortestTimeMs;
+    return 1000.0f / (t * (float) sampleRate);
+}
+
+void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept
+{
+    if (! timeMs.useBuffer)
+    {
+        vec::set (rateOf (timeMs.value), rates, numSamples);
+        return;
+    }
+    vec::clamp (timeMs.buffer, rates, numSamples, kShortestTimeMs, std::numeric_limits<float>::max());
+    vec::mulC (rates, (float) sampleRate, rates, numSamples);
+    vec::divCRev (1000.0f, rates, rates, numSamples);
+}
+
+void ADSR::process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
+                    const ADSRParameters& parameters) noexcept
+{
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (numSamples == 0)
+        return;
+
+    // The attack time is taken only while idle or fading out, so a running attack keeps its slope.
+    if (stage == releaseStage || stage == forcedFadeStage)
+        latchedAttack = parameters.attack.at (0);
+
+    if (attackFromBuffer && parameters.attack.useBuffer)
+        fillRates (parameters.attack, attackRates.data, numSamples);
+    else
+        vec::set (rateOf (latchedAttack), attackRates.data, numSamples);
+    fillRates (parameters.decay, decayRates.data, numSamples);
+    fillRates (parameters.release, releaseRates.data, numSamples);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const float g = gate != nullptr ? gate[i] : 0.0f;
+        const float v = peak != nullptr ? peak[i] : 0.0f;
+        const float r = retrigger != nullptr ? retrigger[i] : 0.0f;
+
+        if (g == 0.0f && previousGate && stage != forcedFadeStage)
+        {
+            releaseLevel = level;
+            stage = releaseStage;
+        }
+        else if ((g == 1.0f && ! previousGate) || (r != 0.0f && retriggerEnabled))
+        {
+            stage = restartFromLevel ? attackStage : restartFadeStage;
+        }
+
+        out[i] = level;
+
+        switch (stage)
+        {
+            case releaseStage:
+                if (level != 0.0f)
+                    level = std::clamp (level - releaseLevel * releaseRates[i], 0.0f, 1.0f);
+                break;
+
+            case restartFadeStage:
+                if (level == 0.0f)
+                    stage = attackStage; // this sample outputs the 0; the attack starts with the next
+                else
+                    level = std::clamp (level - v / 128.0f, 0.0f, 1.0f);
+                break;
+
+            case forcedFadeStage:
+                level = std::clamp (level - v / 128.0f, 0.0f, 1.0f);
+                break;
+
+            case attackStage:
+                if (level < v)
+                {
+                    level = std::min (level + v * attackRates[i], v);
+                    break;
+                }
+                stage = decayStage;
+                [[fallthrough]];
+
+            case decayStage:
+            {
+                const float target = clamp01 (parameters.sustain.at (i)) * v;
+                const float stepped = level + (target - level) * decayRates[i];
+                if (level > target)
+                    level = std::max (stepped, target);
+                else if (level < target)
+                    level = std::min (stepped, target);
+                break;
+            }
+
+            default:
+                break;
+        }
+
+        previousGate = g != 0.0f;
+    }
+
+    if (squareOutput)
+        vec::sqr (out, out, numSamples);
+}
+} // namespace TandroDSP

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ProcessBlock.h"
+
+struct ADSRParameters
+{
+    ModulatedValue attack;  // ms
+    ModulatedValue decay;   // ms
+    ModulatedValue sustain; // fraction of the peak, 0..1
+    ModulatedValue release; // ms
+};
+
+namespace TandroDSP
+{
+// Envelope generator: a linear attack to the peak, an exponential decay towards the sustain level
+// (time constant = decay time), a linear release that takes the release time from whatever level it
+// starts, a short fade before a hard restart, and a forced fade-out for the owner to silence a voice.
+class ADSR : public ProcessBlock
+{
+public:
+    enum Stage : int
+    {
+        attackStage = 0,
+        decayStage = 1,
+        releaseStage = 2, // also the idle stage
+        restartFadeStage = 3,
+        forcedFadeStage = 4,
+    };
+
+    void prepare (int channels, double rate) override;
+    void reset() override;
+
+    // Writes numSamples levels into out, at most kMaxBlockSamples. gate, peak and retrigger are
+    // per-sample buffers of the sub-block; a null one reads as 0. A gate of exactly 1 after 0
+    // triggers; a gate of 0 after a non-zero gate releases.
+    void process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
+                  const ADSRParameters& parameters) noexcept;
+
+    bool squareOutput = true;
+    // A trigger restarts the attack from the current level; when clear it first fades the level to 0.
+    bool restartFromLevel = true;
+    bool retriggerEnabled = false;
+    // Follow a buffered attack time sample by sample instead of latching it while idle.
+    bool attackFromBuffer = false;
+
+    // The owner writes forcedFadeStage to fade the envelope out; only a trigger leaves it.
+    int stage = releaseStage;
+    float latchedAttack = 0.0f;
+    FloatBuffer attackRates;
+    FloatBuffer decayRates;
+    FloatBuffer releaseRates;
+    float level = 0.0f;
+    bool previousGate = false;
+    float releaseLevel = 1.0f;
+
+private:
+    void fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept;
+    float rateOf (float timeMs) const noexcept;
+};
+} // namespace TandroDSP

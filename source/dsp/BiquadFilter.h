@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ProcessBlock.h"
+
+#include <memory>
+#include <vector>
+
+enum class BiquadType : int
+{
+    lowpass = 0,
+    highpass = 1,
+    bandpass = 2,
+    notch = 3,
+    peak = 4,
+    lowShelf = 5,
+    highShelf = 6,
+    allpass = 7,
+};
+
+// Second-order coefficients. A section computes y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, with
+// ff0..ff2 = b0..b2 and fb1, fb2 = a1, a2.
+struct BiquadCoefficients
+{
+    float sampleRate = 44100.0f;
+    float fb1 = 0.0f;
+    float fb2 = 0.0f;
+    float ff0 = 1.0f;
+    float ff1 = 0.0f;
+    float ff2 = 0.0f;
+
+    // Designs for sampleRate: resonance is Q in dB (Q = 10^(dB / 20)). The peak takes its gain from
+    // gainDb; the two shelves have a fixed slope and take their gain from resonanceDb. A type outside
+    // the eight leaves the coefficients as they were. Pure apart from this struct, so any thread may
+    // design into a struct of its own.
+    void design (float frequencyHz, float resonanceDb, float gainDb, BiquadType type) noexcept;
+};
+
+struct BiquadFilterParameters
+{
+    ModulatedValue frequency; // Hz
+    ModulatedValue resonance; // Q in dB
+    ModulatedValue gain;      // dB
+};
+
+// The memory of one second-order section on one channel.
+class BiquadState
+{
+public:
+    virtual ~BiquadState() = default;
+
+    virtual void reset() noexcept = 0;
+    // Zeroes the memory, as a fresh section has it.
+    virtual void clear() noexcept = 0;
+    // Runs after every chunk the section has filtered.
+    virtual void afterChunk() noexcept = 0;
+    // Filters in place with the given coefficients, continuing from the memory left by the last call,
+    // whatever coefficients that call used.
+    virtual void filter (float* samples, size_t numSamples, const BiquadCoefficients& c) noexcept = 0;
+};
+
+// Direct form I: the memory is the last two inputs and outputs, so a change of coefficients takes
+// effect from the next sample without a jump in the state. It runs in double precision, which keeps
+// low cutoffs at high sample rates accurate.
+class DirectFormBiquadState final : public BiquadState
+{
+public:
+    // A reset keeps the memory: only a new prepare, which makes new sections, starts from silence.
+    void reset() noexcept override {}
+    void clear() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
+    void afterChunk() noexcept override {}
+    void filter (float* samples, size_t numSamples, const BiquadCoefficients& c) noexcept override;
+
+private:
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+// A cascade of identical second-order sections per channel. Coefficients are designed once per chunk
+// and only when frequency, resonance, gain or type changed; the filter memory carries across chunks,
+// coefficient changes and reset.
+class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
+{
+public:
+    // Creates numChannels x stages fresh sections, so the filter memory starts from silence.
+    void prepare (int channels, double rate) override;
+    void reset() override;
+    // Zeroes the memory of every section, as a new prepare does, but without allocating: for owners
+    // whose own reset must silence the filter on the audio thread.
+    void clear() noexcept;
+    // Frequency and resonance are read at the first sample of each chunk. Chunks are blockSize long
+    // when both come from buffers, otherwise the whole call is one chunk. The frequency is held
+    // inside (0, 0.49 x sample rate], and a design that would be unstable or non-finite is not
+    // taken, so no parameter value can make the filter blow up. A channel that was not prepared
+    // passes unchanged.
+    void process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters) override;
+
+    // Lowest design frequency, as a fraction of the sample rate: about half of it is where the
+    // single-precision coefficients of the resonant types stop keeping their poles inside the unit
+    // circle.
+    static constexpr float kMinimumFrequencyRatio = 1.0e-4f;
+    static constexpr float kMaximumFrequencyRatio = 0.49f;
+
+    BiquadType type = BiquadType::lowpass;
+    int stages = 1;
+    float cachedFrequency = 0.0f;
+    float cachedResonance = 0.0f;
+    float cachedGain = 0.0f;
+    int cachedType = 0;
+    bool dirty = false;
+    BiquadCoefficients coefficients;
+
+private:
+    void updateCoefficients (float frequency, float resonance, float gain) noexcept;
+
+    // The section of channel c and stage s is element c + s x numChannels.
+    std::vector<std::unique_ptr<BiquadState>> states;
+    int preparedChannels = 0;
+};

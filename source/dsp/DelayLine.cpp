@@ -1,0 +1,206 @@
+#include "DelayLine.h"
+
+#include "DSPMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+void DelayBuffer::prepare (float rate, float maxMilliseconds)
+{
+    sampleRate = rate;
+    maxDelayMs = maxMilliseconds;
+
+    // Written so that NaN and negative sizes land on one sample.
+    const double asked = (double) rate * (double) maxMilliseconds * 0.001;
+    const auto samples = asked >= 1.0 ? (uint32_t) std::min (asked, 1.0e8) : 1u;
+    length = (samples + 3u) / 4u * 4u + (uint32_t) kDelayLatencySamples;
+
+    allocatedSize = length + (uint32_t) kGuardSamples;
+    data.assign (allocatedSize, 0.0f);
+    writeIndex = kGuardSamples;
+    ready = true;
+}
+
+void DelayBuffer::clear() noexcept
+{
+    std::fill (data.begin(), data.end(), 0.0f);
+}
+
+void DelayBuffer::write (const float* samples, int numSamples) noexcept
+{
+    if (! ready || samples == nullptr || numSamples <= 0)
+        return;
+
+    const int end = (int) length + kGuardSamples;
+    while (numSamples > 0)
+    {
+        if (writeIndex >= end)
+            writeIndex -= (int) length;
+
+        const int run = std::min (numSamples, end - writeIndex);
+        vec::copy (samples, data.data() + writeIndex, (size_t) run);
+        writeIndex += run;
+        samples += run;
+        numSamples -= run;
+    }
+
+    vec::copy (data.data() + length, data.data(), (size_t) kGuardSamples);
+}
+
+int DelayBuffer::wrap (int64_t position) const noexcept
+{
+    // Reads within one ring cycle of the write position (all but the most extreme) need one
+    // addition at most; only the rest pay for a division.
+    const auto ringLength = (int64_t) length;
+    auto offset = position - kGuardSamples;
+    if (offset < 0)
+        offset += ringLength;
+    if (offset < 0 || offset >= ringLength)
+    {
+        offset %= ringLength;
+        if (offset < 0)
+            offset += ringLength;
+    }
+    return (int) offset + kGuardSamples;
+}
+
+void DelayReader::prepare (float rate) noexcept
+{
+    readIndex = DelayBuffer::kGuardSamples;
+    interpolation = fourPoint;
+    sampleRate = rate;
+    minimumDelay = (float) kDelayLatencySamples;
+}
+
+void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring, int numSamples) noexcept
+{
+    if (! ring.ready || delaySeconds == nullptr || out == nullptr || numSamples <= 0)
+        return;
+
+    const auto ringLength = (float) ring.length;
+    // The comparisons are written so that NaN lands on the lower bound, and the upper bound never
+    // falls below the lower one, whatever the block length.
+    float lo = minimumDelay >= 0.0f ? minimumDelay : 0.0f;
+    lo = std::min (lo, ringLength);
+    const float hi = std::max (lo, ringLength - (float) numSamples);
+
+    const float* stored = ring.data.data();
+    const bool fourPoints = interpolation == fourPoint;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float delay = delaySeconds[i] * sampleRate;
+        delay = delay > lo ? delay : lo;
+        delay = delay < hi ? delay : hi;
+
+        const float whole = std::floor (delay);
+        const float t = delay - whole;
+        // Where sample i of the block about to be written goes, minus the whole delay.
+        const int p = ring.wrap ((int64_t) readIndex + i - (int64_t) whole - kDelayLatencySamples);
+
+        if (fourPoints)
+        {
+            // Four-point third-order Lagrange between y1 (t = 0) and y2 (t = 1): one sample more
+            // latency than the linear read.
+            const float y0 = stored[p];
+            const float y1 = stored[p - 1];
+            const float y2 = stored[p - 2];
+            const float y3 = stored[p - 3];
+            const float slope = y2 - y1;
+            out[i] = y1 + t * (slope - (1.0f - t) / 6.0f * ((y3 - y0 - 3.0f * slope) * t + (y3 + 2.0f * y0 - 3.0f * y1)));
+        }
+        else
+        {
+            out[i] = stored[p] + t * (stored[p - 1] - stored[p]);
+        }
+    }
+
+    readIndex = (int) (((int64_t) readIndex + numSamples) % (int64_t) ring.length);
+}
+
+DelayLine::DelayLine (float maxDelayMilliseconds) : maxDelayMs (maxDelayMilliseconds) {}
+
+void DelayLine::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+
+    const auto count = (size_t) std::max (channels, 0);
+    buffers.assign (count, DelayBuffer());
+    readers.assign (count, DelayReader());
+    for (size_t c = 0; c < count; ++c)
+    {
+        buffers[c].prepare ((float) rate, maxDelayMs);
+        readers[c].prepare ((float) rate);
+    }
+}
+
+void DelayLine::reset()
+{
+    for (auto& ring : buffers)
+        ring.clear();
+}
+
+void DelayLine::processFeedback (float*, size_t, size_t) {}
+
+void DelayLine::setInterpolation (int interpolation) noexcept
+{
+    for (auto& reader : readers)
+        reader.interpolation = interpolation;
+}
+
+void DelayLine::process (float* samples, size_t numSamples, size_t channel, const DelayLineParameters& parameters)
+{
+    if (samples == nullptr || channel >= buffers.size())
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    auto& ring = buffers[channel];
+
+    const auto& time = parameters.delayTime;
+    if (time.useBuffer)
+        vec::mulC (time.buffer, 0.001f, work.data, n);
+    else
+        vec::set (time.value * 0.001f, work.data, n);
+    readers[channel].read (work.data, delayed.data, ring, (int) n);
+
+    // w, the signal that goes into the ring: the shaped echo scaled by the feedback plus the input,
+    // or without feedback the input alone (or, when holding, the echo going round again).
+    const auto& feedback = parameters.feedback;
+    const float* w = nullptr;
+    if (time.useBuffer && feedback.useBuffer)
+    {
+        vec::copy (delayed.data, work.data, n);
+        processFeedback (work.data, n, channel);
+        multiplyAdd (work.data, feedback.buffer, samples, work.data, n);
+        w = work.data;
+    }
+    else
+    {
+        float f = feedback.useBuffer ? feedback.buffer[0] : feedback.value;
+        if (! std::isfinite (f))
+            f = 0.0f;
+
+        if (f != 0.0f)
+        {
+            vec::copy (delayed.data, work.data, n);
+            processFeedback (work.data, n, channel);
+            scaleAdd (work.data, f, samples, work.data, n);
+            w = work.data;
+        }
+        else
+        {
+            w = parameters.hold ? delayed.data : samples;
+        }
+    }
+
+    if (parameters.writeInput)
+    {
+        ring.write (w, (int) n);
+        vec::copy (delayed.data, samples, n);
+    }
+    else
+    {
+        vec::copy (w, samples, n);
+    }
+}

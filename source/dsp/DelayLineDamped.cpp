@@ -1,0 +1,45 @@
+#include "DelayLineDamped.h"
+
+#include "DSPMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+
+DelayLineDamped::DelayLineDamped (float maxDelayMilliseconds) : DelayLine (maxDelayMilliseconds)
+{
+    vec::set (-3.0f, dampingResonance.data, kMaxBlockSamples);
+    vec::set (3000.0f, dampingFrequency.data, kMaxBlockSamples);
+    dampingFilter.type = BiquadType::lowpass;
+    dampingFilter.stages = 1;
+}
+
+void DelayLineDamped::prepare (int channels, double rate)
+{
+    DelayLine::prepare (channels, rate);
+    dampingFilter.prepare (channels, rate);
+    vec::zero (dampingWork.data, kMaxBlockSamples);
+    vec::zero (dampingFrequency.data, kMaxBlockSamples);
+    vec::zero (damping.data, kMaxBlockSamples);
+    dampingFilter.blockSize = kMaxBlockSamples;
+}
+
+void DelayLineDamped::reset()
+{
+    DelayLine::reset();
+    dampingFilter.clear();
+}
+
+void DelayLineDamped::processFeedback (float* samples, size_t numSamples, size_t channel)
+{
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    BiquadFilterParameters p;
+    p.frequency.setBuffer (dampingFrequency.data);
+    p.resonance.setBuffer (dampingResonance.data);
+    p.gain.setConstant (0.0f);
+
+    vec::copy (samples, dampingWork.data, n);
+    dampingFilter.process (dampingWork.data, n, channel, p);
+    vec::sub (dampingWork.data, samples, dampingWork.data, n);
+    multiplyAdd (dampingWork.data, damping.data, samples, samples, n);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "BiquadFilter.h"
+#include "ProcessBlock.h"
+
+// Per-sample buffers of the sub-block; each may be null.
+struct LfoParameters
+{
+    const float* rate = nullptr;         // Hz, first sample only; null reads as 0 (the slowest rate)
+    const float* phaseOffset = nullptr;  // percent of a cycle, synced mode only; null reads as 0
+    const float* stereoOffset = nullptr; // fraction of a cycle between the channels; null means none
+    const float* amount = nullptr;       // depth in percent; null means full depth
+};
+
+// Low-frequency oscillator: free-running at a rate in Hz, locked to the host's musical position while
+// the host plays, or restarted by a trigger signal. One channel per call.
+class Lfo : public ProcessBlock
+{
+public:
+    enum Waveform : int
+    {
+        sine = 0,
+        triangle = 1,
+        rampUp = 2,
+        rampDown = 3,
+        square = 4,
+        random = 5, // sample and hold
+    };
+
+    enum SyncMode : int
+    {
+        freeRunning = 0,
+        synced = 1, // free-running at the tempo's period while the host is stopped
+        triggered = 2,
+    };
+
+    Lfo();
+
+    void prepare (int channels, double rate) override;
+    void reset() override;
+
+    // Writes numSamples values (at most kMaxBlockSamples) of one channel. Outside synced playback,
+    // channel 0 must be rendered first in each sub-block and every other channel after it with the
+    // same numSamples: they reuse its phases and held values. trigger is a per-sample buffer or null.
+    void render (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
+                 const float* trigger) noexcept;
+
+    int waveform = sine;
+    int syncMode = freeRunning;
+    float tempo = 120.0f;
+    // A synced cycle lasts syncRate x beatsPerBar beats, whatever the time signature.
+    float beatsPerBar = 4.0f;
+    float syncRate = 1.0f;
+    // The owner stores the host position in beats plus barBeats here; the synced position is their
+    // difference.
+    double ppqPosition = 0.0;
+    int barBeats = 4;
+    bool playing = false;
+    float minimumRate = 0.01f;
+    bool smoothing = false;
+    bool squareAmount = true;
+    bool randomTracking = true;
+
+    float phase = 0.0f;
+    FloatBuffer channel0Phases;
+    FloatBuffer amountBuffer;
+    FloatBuffer work;
+    float holdTimer = 99999.0f;
+    // The free-running random values: channel 0's and the other channels'.
+    float heldValues[2] = { 0.0f, 0.0f };
+
+    struct SyncedHold
+    {
+        bool armed = true;
+        float value = 0.0f;
+    };
+    // Channel 0's and channel 1's synced random state; armed at first, so the first cycle draws at once.
+    SyncedHold syncedHeld[2];
+
+    BiquadFilter smoother;
+
+private:
+    void renderSynced (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept;
+    void renderFree (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
+                     const float* trigger) noexcept;
+    void advanceChannel0 (size_t numSamples, const LfoParameters& parameters, const float* trigger) noexcept;
+    void trackRandom (size_t numSamples, float periodMs, const float* stereoOffset, const float* trigger) noexcept;
+    void applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept;
+};

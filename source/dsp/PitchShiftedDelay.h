@@ -1,0 +1,45 @@
+#pragma once
+
+#include "BiquadFilter.h"
+#include "DelayLine.h"
+#include "PitchShifter.h"
+
+struct PitchShiftedDelayParameters
+{
+    ModulatedValue colour;    // Hz; the loop lowpass sits at 0.6 times it
+    ModulatedValue delayTime; // ms
+    ModulatedValue pitch;     // semitones
+};
+
+// A delay with a pitch shifter, a highpass and a lowpass in its feedback loop: every repeat is
+// transposed once more, so the repeats climb or fall in pitch (the reverb's shimmer). The output is
+// the delayed loop alone.
+class PitchShiftedDelay : public MultiChannelProcessBlock<PitchShiftedDelayParameters>
+{
+public:
+    PitchShiftedDelay();
+
+    void prepare (int channels, double rate) override;
+    // Silences the loop completely: the line, the shifter and both filters' memories.
+    void reset() override;
+    void process (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters) override;
+
+    PitchShifter shifter;
+    DelayLine line { 2100.0f };
+    BiquadFilter loopHighpass;
+    BiquadFilter loopLowpass;
+
+    // Cleared, the block passes its input unchanged, after one reset on the way from set to clear.
+    bool enabled = true;
+
+private:
+    void processChunk (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters,
+                       size_t offset);
+
+    FloatBuffer feedbackSignal;
+    FloatBuffer loopSignal;
+    FloatBuffer output;
+    FloatBuffer lowpassFrequency; // Hz
+    FloatBuffer windowTimes;      // ms: the shifter's window
+    bool wasEnabled = false;
+};

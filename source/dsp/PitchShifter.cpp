@@ -1,0 +1,124 @@
+#include "PitchShifter.h"
+
+#include "DSPMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kPi = 3.14159265358979f;
+
+// noteToHz in double precision, with the same clamps, so that the transposition ratio between two
+// notes keeps its accuracy.
+double noteToHzPrecise (double note) noexcept
+{
+    if (note <= -1500.0)
+        return 0.0;
+    if (note > 1499.0)
+        note = 1499.0;
+    return 8.175799 * std::exp (0.057762265 * note);
+}
+
+float fractionalPart (float x) noexcept
+{
+    return x - std::trunc (x);
+}
+} // namespace
+
+void PitchShifter::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+
+    channelStates.clear();
+    for (int c = 0; c < channels; ++c)
+    {
+        auto state = std::make_unique<ChannelState>();
+        state->ring.prepare ((float) rate, maxDelayMs);
+        state->readerA.prepare ((float) rate);
+        state->readerB.prepare ((float) rate);
+        state->readerA.interpolation = DelayReader::linear;
+        state->readerB.interpolation = DelayReader::linear;
+        channelStates.push_back (std::move (state));
+    }
+}
+
+void PitchShifter::reset()
+{
+    for (auto& state : channelStates)
+    {
+        state->ring.clear();
+        state->phase = 0.0f;
+    }
+}
+
+void PitchShifter::process (float* samples, size_t numSamples, size_t channel, const PitchShifterParameters& parameters)
+{
+    if (samples == nullptr || channel >= channelStates.size())
+        return;
+
+    auto& state = *channelStates[channel];
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    const auto parts = (size_t) std::max (subdivisions, 1);
+    const auto chunk = std::max<size_t> ((n + parts - 1) / parts, 1);
+
+    const auto& window = parameters.window;
+    const float windowMs = window.useBuffer ? window.buffer[0] : window.value;
+
+    for (size_t o = 0; o < n; o += chunk)
+    {
+        const auto c = std::min (chunk, n - o);
+        float* x = samples + o;
+
+        // Written first, so that the heads can read this chunk's own samples.
+        state.ring.write (x, (int) c);
+
+        double shift = parameters.usePitch ? (double) parameters.pitch.at (o) : (double) semitones + (double) fineSemitones;
+        if (! std::isfinite (shift))
+            shift = 0.0;
+        const double ratio = noteToHzPrecise (60.0 + shift) / noteToHzPrecise (60.0);
+
+        // Cycles per sample; negative when transposing up, so the delay shrinks and the heads
+        // catch up with the input. Whole cycles change no phase, so only the fraction is kept: an
+        // absurd ratio or window cannot overflow the phases.
+        const double increment = (1.0 - ratio) / ((double) windowMs * 0.001) / sampleRate;
+        const float inc = std::isfinite (increment) ? (float) (increment - std::trunc (increment)) : 0.0f;
+
+        vec::ramp (phasesA.data, c, state.phase, inc);
+        vec::frac (phasesA.data, phasesA.data, c);
+        state.phase = fractionalPart (inc + phasesA[c - 1]);
+        // Negative phases wrap into [0, 1).
+        vec::addC (phasesA.data, 1.0f, phasesA.data, c);
+        vec::frac (phasesA.data, phasesA.data, c);
+        vec::addC (phasesA.data, 1.5f, phasesB.data, c);
+        vec::frac (phasesB.data, phasesB.data, c);
+
+        if (window.useBuffer)
+        {
+            vec::mul (phasesA.data, window.buffer + o, delaysA.data, c);
+            vec::mul (phasesB.data, window.buffer + o, delaysB.data, c);
+            vec::mulC (delaysA.data, 0.001f, delaysA.data, c);
+            vec::mulC (delaysB.data, 0.001f, delaysB.data, c);
+        }
+        else
+        {
+            vec::mulC (phasesA.data, windowMs * 0.001f, delaysA.data, c);
+            vec::mulC (phasesB.data, windowMs * 0.001f, delaysB.data, c);
+        }
+
+        state.readerA.read (delaysA.data, state.headA.data, state.ring, (int) c);
+        state.readerB.read (delaysB.data, state.headB.data, state.ring, (int) c);
+
+        // Gains cos(pi (phase - 0.5)): silent at both ends of a sweep, full in its middle.
+        for (float* phases : { phasesA.data, phasesB.data })
+        {
+            vec::subC (phases, 0.5f, phases, c);
+            vec::mulC (phases, kPi, phases, c);
+            vec::cos (phases, phases, c);
+        }
+
+        vec::mul (state.headA.data, phasesA.data, state.headA.data, c);
+        multiplyAdd (state.headB.data, phasesB.data, state.headA.data, x, c);
+    }
+}

@@ -1,0 +1,210 @@
+#include "ReverbNetwork.h"
+
+#include "DSPMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Every line is read before the same samples are written into it, so the lines work in chunks no
+// longer than their shortest delay (128 samples): each read then sees samples already written, and
+// the loop's delays stay exact whatever the length of the call.
+constexpr size_t kLoopChunk = 64;
+} // namespace
+
+EarlyReflections::EarlyReflections() : DelayGroup<DelayLine> (1000.0f, kEarlyReflectionDelaysMs) {}
+
+void EarlyReflections::prepare (int, double rate)
+{
+    DelayGroup<DelayLine>::prepare (1, rate);
+}
+
+void EarlyReflections::readThenWrite (size_t k, const float* input, float* out, size_t c, size_t offset)
+{
+    auto& line = *taps[k].line;
+    vec::mulC (taps[k].delayTimes.data + offset, 0.001f, delaySeconds.data, c);
+    line.readers[0].read (delaySeconds.data, out, line.buffers[0], (int) c);
+    line.buffers[0].write (input, (int) c);
+}
+
+void EarlyReflections::process (float* a, float* x, size_t numSamples)
+{
+    if (a == nullptr || x == nullptr || taps[0].line->buffers.empty())
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    for (size_t o = 0; o < n; o += kLoopChunk)
+    {
+        const auto c = std::min (kLoopChunk, n - o);
+        float* chunkA = a + o;
+        float* chunkX = x + o;
+
+        // Each stage delays one signal and folds it into the other as a sum and a difference.
+        for (size_t k = 0; k < 3; ++k)
+        {
+            readThenWrite (k, chunkX, reflection.data, c, o);
+            vec::sub (chunkA, reflection.data, chunkX, c);
+            vec::add (chunkA, reflection.data, chunkA, c);
+        }
+        readThenWrite (3, chunkX, reflection.data, c, o);
+        vec::copy (reflection.data, chunkX, c);
+    }
+}
+
+namespace TandroDSP
+{
+Reverb::Reverb (float maxLineDelayMs) : DelayGroup<DelayLineDamped> (maxLineDelayMs, kReverbLineDelaysMs) {}
+
+void Reverb::prepare (int channels, double rate)
+{
+    DelayGroup<DelayLineDamped>::prepare (1, rate);
+    mono = channels <= 1;
+    earlyReflections.prepare (1, rate);
+}
+
+void Reverb::reset()
+{
+    DelayGroup<DelayLineDamped>::reset();
+    earlyReflections.reset();
+}
+
+void Reverb::setMinimumDelay (float samples)
+{
+    DelayGroup<DelayLineDamped>::setMinimumDelay (samples);
+    earlyReflections.setMinimumDelay (samples);
+}
+
+void Reverb::writeLine (size_t line, const float* samples, int numSamples)
+{
+    if (line < lineCount && ! taps[line].line->buffers.empty())
+        taps[line].line->buffers[0].write (samples, numSamples);
+}
+
+void Reverb::process (float* left, float* right, size_t numSamples, const float* reverbTime, const float* colour,
+                      const float* damping)
+{
+    if (left == nullptr || (right == nullptr && ! mono) || reverbTime == nullptr || colour == nullptr
+        || damping == nullptr || taps[0].line->buffers.empty() || numSamples == 0)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    // After reverbTime seconds a signal has gone T / d times round the longest line and fallen by
+    // 60 dB; the 0.5 undoes the gain of 2 of the unnormalised Hadamard matrix. A time that is not
+    // positive leaves no feedback, and the gain never exceeds the lossless 0.5 (a negative delay
+    // could ask for more).
+    const float seconds = reverbTime[0];
+    float target = 0.0f;
+    if (seconds > 0.0f)
+    {
+        target = 0.5f * std::pow (0.001f, taps[3].delayMs * 0.001f / seconds);
+        target = target >= 0.0f ? std::min (target, 0.5f) : 0.0f;
+    }
+    if (currentFeedback == target)
+    {
+        vec::set (target, feedbackGains.data, n);
+    }
+    else
+    {
+        vec::ramp (feedbackGains.data, n, currentFeedback, (target - currentFeedback) / (float) n);
+        currentFeedback = target;
+    }
+
+    vec::copy (left, inputA.data, n);
+    vec::copy (mono ? left : right, inputB.data, n);
+    if (earlyReflectionsOn)
+        earlyReflections.process (inputA.data, inputB.data, n);
+
+    for (size_t o = 0; o < n; o += kLoopChunk)
+    {
+        const auto c = std::min (kLoopChunk, n - o);
+        processChunk (left + o, mono ? nullptr : right + o, c, colour + o, damping + o, o);
+    }
+}
+
+void Reverb::processChunk (float* left, float* right, size_t c, const float* colour, const float* damping, size_t o)
+{
+    for (size_t k = 0; k < lineCount; ++k)
+    {
+        auto& line = *taps[k].line;
+        float* out = lineOutputs[k].data;
+        vec::copy (colour, line.dampingFrequency.data, c);
+        vec::mulC (damping, 0.01f, line.damping.data, c);
+        vec::mulC (taps[k].delayTimes.data + o, 0.001f, delaySeconds.data, c);
+        line.readers[0].read (delaySeconds.data, out, line.buffers[0], (int) c);
+        line.processFeedback (out, c, 0);
+        vec::mul (out, feedbackGains.data + o, out, c);
+    }
+
+    float* f0 = lineOutputs[0].data;
+    float* f1 = lineOutputs[1].data;
+    float* f2 = lineOutputs[2].data;
+    float* f3 = lineOutputs[3].data;
+    vec::add (f0, inputA.data + o, f0, c);
+    vec::add (f1, inputB.data + o, f1, c);
+
+    // The Hadamard mix as sums and differences of pairs.
+    float* sum01 = sumsAndDifferences[0].data;
+    float* difference01 = sumsAndDifferences[1].data;
+    float* sum23 = sumsAndDifferences[2].data;
+    float* difference23 = sumsAndDifferences[3].data;
+    vec::add (f0, f1, sum01, c);
+    vec::sub (f0, f1, difference01, c);
+    vec::add (f2, f3, sum23, c);
+    vec::sub (f2, f3, difference23, c);
+
+    vec::add (sum01, sum23, lineInput.data, c);
+    writeLine (0, lineInput.data, (int) c);
+    vec::add (difference01, difference23, lineInput.data, c);
+    writeLine (1, lineInput.data, (int) c);
+    vec::sub (sum01, sum23, lineInput.data, c);
+    writeLine (2, lineInput.data, (int) c);
+    vec::sub (difference01, difference23, lineInput.data, c);
+    writeLine (3, lineInput.data, (int) c);
+
+    vec::add (f0, f2, left, c);
+    vec::mulC (left, lineScale, left, c);
+    if (right != nullptr)
+    {
+        vec::add (f1, f3, right, c);
+        vec::mulC (right, lineScale, right, c);
+    }
+}
+} // namespace TandroDSP
+
+void ShimmerReverb::prepare (int channels, double rate)
+{
+    TandroDSP::Reverb::prepare (channels, rate);
+    setInterpolation (DelayReader::linear);
+    earlyReflections.setInterpolation (DelayReader::linear);
+}
+
+void ShimmerReverb::modulateTaps (const float* roomSize, const float* const* modulation, size_t numSamples)
+{
+    if (roomSize == nullptr || numSamples == 0)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    // 0.624 at room size 0, 2.184 at 50, 3.745 at 100.
+    vec::addC (roomSize, 20.0f, roomScale.data, n);
+    vec::divC (roomScale.data, 32.046154f, roomScale.data, n);
+
+    const auto scaleTaps = [&] (auto& group, const std::array<float, 4>& fixedMs, float depthMs) {
+        for (size_t k = 0; k < lineCount; ++k)
+        {
+            float* times = group.taps[k].delayTimes.data;
+            vec::mulC (roomScale.data, fixedMs[k], times, n);
+            group.taps[k].delayMs = times[0];
+            if (modulation != nullptr && modulation[k] != nullptr)
+            {
+                scaleAdd (modulation[k], depthMs, times, times, n);
+                vec::abs (times, times, n);
+            }
+        }
+    };
+    scaleTaps (*this, kReverbLineDelaysMs, 1.25f);
+    scaleTaps (earlyReflections, kEarlyReflectionDelaysMs, 1.2f);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "../dsp/LinearRamp.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+// Per MIDI channel, the smoothed expression values that feed the voices: pitch bend, channel
+// pressure, slide (controller 74) and controller 75. The MIDI side publishes targets; the ramps
+// start on the audio thread when a voice reads them.
+class ExpressionSmoothers
+{
+public:
+    enum Kind
+    {
+        Zero = 0,
+        PitchBend = 1,
+        Pressure = 2,
+        Slide = 3,
+        Controller75 = 4,
+        numKinds
+    };
+
+    ExpressionSmoothers();
+
+    void setPitchBends (const float values[16], float curve) noexcept { set (PitchBend, values, curve); }
+    void setPressures (const float values[16], float curve) noexcept { set (Pressure, values, curve); }
+    void setSlides (const float values[16], float curve) noexcept { set (Slide, values, curve); }
+    void setController75 (const float values[16], float curve) noexcept { set (Controller75, values, curve); }
+
+    // Advances the channel's ramp by n frames and returns its values. Every read advances the ramp,
+    // so voices sharing a channel move it on faster.
+    const float* read (Kind kind, int channel, size_t n) noexcept;
+
+    double sampleRate = 44100.0;
+
+private:
+    void set (Kind kind, const float values[16], float curve) noexcept;
+
+    std::array<std::array<std::unique_ptr<LinearRamp>, numKinds>, 16> ramps;
+};

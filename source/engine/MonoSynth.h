@@ -1,0 +1,79 @@
+#pragma once
+
+#include "../dsp/LinearRamp.h"
+#include "../dsp/ProcessBlock.h"
+#include "ExpressionSmoothers.h"
+#include "NotesState.h"
+#include "TransportInfo.h"
+
+#include <array>
+#include <vector>
+
+class ParameterBufferList;
+
+// A per-sample control signal made from value changes at frame offsets.
+struct ControlSignal
+{
+    struct Change
+    {
+        size_t offset;
+        float value;
+    };
+
+    // Fills numFrames values: lastValue, then each change from its offset on.
+    void fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept;
+
+    float lastValue = 0.0f;
+    FloatBuffer buffer;
+};
+
+// The generic voice: note events turned into per-sample gate, velocity, retrigger and pitch with
+// glide, and the MIDI-expression buffers of the voice's channel.
+class MonoSynth : public ProcessBlock
+{
+public:
+    MonoSynth();
+
+    void prepare (int channels, double rate) override { ProcessBlock::prepare (channels, rate); }
+    virtual void setContext (size_t index, ParameterBufferList* list);
+    virtual bool isSilent() = 0;
+    virtual void render (float* out, size_t numFrames, size_t channel) = 0;
+    virtual void setTransport (const TransportInfo&, bool, size_t) {}
+    virtual void setLegato (bool) {}
+    virtual bool updateActive() = 0;
+    virtual void releaseNow() {}
+
+    // Queues events allocated to this voice; events must not be empty.
+    void addNoteEvents (const NoteEvent* events, size_t count);
+    void processNoteEvents (size_t numFrames);
+
+    // Events queued for one voice never exceed the held-note store's capacity.
+    static constexpr size_t maxQueuedEvents = 1024;
+
+    size_t voiceIndex = 0;
+    ParameterBufferList* bufferList = nullptr;
+    ExpressionSmoothers* smoothers = nullptr;
+    std::vector<NoteEvent> eventQueue;
+    NoteEvent lastEvent;
+    int currentChannel = 0;
+    int64_t playingSerial = 0;
+    uint32_t releaseStamp = 0;
+    bool active = true;
+    bool legato = false;
+    ControlSignal gate, velocity;
+    FloatBuffer pitch, retrigger;
+    FloatBuffer channelBend, pressure, slide, controller75;
+    FloatBuffer notePosition, countValue;
+    float lastVelocity = 0.0f;
+    float lastNotePosition = 0.0f;
+    float lastCountValue = 0.0f;
+    float glidePitch = 60.0f;
+    LinearRamp glideRamp { 60.0f };
+    const float* glideTime = nullptr;
+
+private:
+    void fillExpression (size_t from, size_t to, int eventChannel);
+    void renderGlide (size_t from, size_t to);
+
+    std::array<ControlSignal::Change, maxQueuedEvents> gateChanges {}, velocityChanges {};
+};

@@ -1,0 +1,282 @@
+#pragma once
+
+#include "../dsp/LinearRamp.h"
+#include "../dsp/ProcessBlock.h"
+#include "../dsp/VectorOps.h"
+#include "ExpressionSmoothers.h"
+#include "NotesState.h"
+#include "ParameterBufferList.h"
+#include "TransportInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+// The voices and what they share: note allocation (poly, mono with hand-over, stealing), the
+// pitch-bend and mod-wheel ramps and the per-channel expression smoothers.
+template <typename Voice>
+class PolySynth : public ProcessBlock
+{
+public:
+    static constexpr size_t numVoices = 14;
+
+    template <typename... VoiceArgs>
+    explicit PolySynth (ParameterBufferList* list, VoiceArgs&&... voiceArgs) : bufferList (list)
+    {
+        for (size_t i = 0; i < numVoices; ++i)
+        {
+            voices.push_back (std::make_unique<Voice> (voiceArgs...));
+            voices.back()->setContext (i, bufferList);
+        }
+    }
+
+    void prepare (int channels, double rate) override
+    {
+        ProcessBlock::prepare (channels, rate);
+        for (auto& v : voices)
+        {
+            v->prepare (channels, rate);
+            v->smoothers = &smoothers;
+        }
+        smoothers.sampleRate = rate;
+    }
+
+    void reset() override
+    {
+        for (auto& v : voices)
+            v->reset();
+    }
+
+    virtual void setTransport (const TransportInfo& transport, bool playing, size_t startFrame)
+    {
+        for (auto& v : voices)
+            v->setTransport (transport, playing, startFrame);
+    }
+
+    void setPolyMode (bool on)
+    {
+        if (on != polyOn)
+        {
+            polyOn = on;
+            for (size_t i = 1; i < voices.size(); ++i)
+                release (*voices[i]);
+        }
+        updateLegato();
+    }
+
+    void setRetrigger (bool on)
+    {
+        retrigger = on;
+        updateLegato();
+    }
+
+    // Hands the changed held notes to the voices.
+    void assignNotes (NotesState& notes)
+    {
+        if (! notes.changed)
+            return;
+
+        if (polyOn)
+            assignPoly (notes);
+        else
+            assignMono (notes);
+
+        updateShownVoice();
+        notes.clearChanged();
+    }
+
+    size_t getShownVoiceIndex() const noexcept { return shownVoice; }
+    bool hasShownVoice() const noexcept { return hasShown; }
+
+    LinearRamp modWheelRamp { 0.0f };
+    LinearRamp bendRamp { 0.0f };
+    ExpressionSmoothers smoothers;
+    size_t monoVoice = 0;
+    int lastMonoNote = 0;
+    bool retrigger = false;
+    float bendRange = 2.0f;
+    FloatBuffer bendBuffer, scratch;
+    const float* modWheelBuffer = nullptr;
+    ParameterBufferList* bufferList;
+    bool polyOn = true;
+    std::vector<std::unique_ptr<Voice>> voices;
+    float outputGain = 1.0f;
+    const float* glideBuffer = nullptr;
+    int matchMode = 0;
+    int monoRotation = 0;
+    uint32_t releaseCounter = 0;
+
+protected:
+    void updateLegato()
+    {
+        for (auto& v : voices)
+            v->setLegato (retrigger && ! polyOn);
+    }
+
+    void release (Voice& v)
+    {
+        if (v.lastEvent.velocity == 0)
+            return;
+        v.lastEvent.velocity = 0;
+        v.addNoteEvents (&v.lastEvent, 1);
+        v.releaseStamp = releaseCounter++;
+    }
+
+    void assignPoly (NotesState& notes)
+    {
+        std::array<bool, numVoices> taken {};
+
+        for (int key = 0; key < 128; ++key)
+        {
+            if (! notes.isKeyHeld (key))
+                continue;
+
+            size_t count = 0;
+            for (const auto& e : notes.events)
+                if (e.note == key && count < keyEvents.size())
+                    keyEvents[count++] = e;
+            if (count == 0)
+                continue;
+
+            int chosen = -1;
+            for (size_t i = 0; i < voices.size() && chosen < 0; ++i)
+            {
+                const auto& v = *voices[i];
+                const bool plays = matchMode == 0 ? v.lastEvent.note == key : v.playingSerial == keyEvents[0].serial;
+                if (plays)
+                    chosen = (int) i;
+            }
+            for (size_t i = 0; i < voices.size() && chosen < 0; ++i)
+                if (! taken[i] && voices[i]->isSilent())
+                    chosen = (int) i;
+            if (chosen < 0)
+            {
+                for (size_t i = 0; i < voices.size(); ++i)
+                    if (! taken[i] && (chosen < 0 || voices[i]->releaseStamp < voices[(size_t) chosen]->releaseStamp))
+                        chosen = (int) i;
+            }
+            if (chosen < 0)
+                continue;
+
+            taken[(size_t) chosen] = true;
+            voices[(size_t) chosen]->addNoteEvents (keyEvents.data(), count);
+        }
+
+        // Keep headroom for new notes: once nearly every voice sounds, the oldest note goes.
+        size_t sounding = 0;
+        int oldest = -1;
+        for (size_t i = 0; i < voices.size(); ++i)
+        {
+            if (voices[i]->isSilent())
+                continue;
+            ++sounding;
+            if (oldest < 0 || voices[i]->playingSerial < voices[(size_t) oldest]->playingSerial)
+                oldest = (int) i;
+        }
+        if (oldest >= 0 && sounding >= numVoices - 3)
+        {
+            auto& v = *voices[(size_t) oldest];
+            const int note = v.lastEvent.note;
+            release (v);
+            v.releaseNow();
+            notes.noteOff (note, true);
+        }
+
+        for (size_t i = 0; i < voices.size(); ++i)
+            if (! taken[i])
+                release (*voices[i]);
+    }
+
+    void assignMono (NotesState& notes)
+    {
+        size_t count = 0;
+        if (notes.events.empty())
+        {
+            NoteEvent e;
+            e.note = notes.lastNote;
+            e.velocity = 0;
+            e.channel = notes.lastChannel;
+            keyEvents[count++] = e;
+        }
+        else
+        {
+            const int newest = notes.events.back().note;
+            for (const auto& e : notes.events)
+                if (e.note == newest && count < keyEvents.size())
+                    keyEvents[count++] = e;
+        }
+
+        if (monoRotation == 0)
+        {
+            voices[0]->addNoteEvents (keyEvents.data(), count);
+            return;
+        }
+
+        // Every other voice takes over the glide of the mono voice, so a hand-over glides on from
+        // where the old voice stood.
+        const auto& current = *voices[monoVoice];
+        for (size_t i = 0; i < voices.size(); ++i)
+        {
+            if (i == monoVoice)
+                continue;
+            auto& v = *voices[i];
+            v.glidePitch = current.glidePitch;
+            v.glideRamp.setValue (current.glidePitch, 0, false);
+        }
+
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto& e = keyEvents[k];
+            if (! retrigger)
+            {
+                voices[monoVoice]->addNoteEvents (&e, 1);
+                if (e.velocity == 0)
+                    monoVoice = (monoVoice + 1) % numVoices;
+                else
+                    releaseOthersNow();
+            }
+            else
+            {
+                if (e.velocity != 0 && e.note != lastMonoNote)
+                    monoVoice = (monoVoice + 1) % numVoices;
+                voices[monoVoice]->addNoteEvents (&e, 1);
+                releaseOthersNow();
+                if (e.velocity == 0 && e.note == lastMonoNote)
+                    monoVoice = (monoVoice + 1) % numVoices;
+                lastMonoNote = e.note;
+            }
+        }
+    }
+
+    void releaseOthersNow()
+    {
+        for (size_t i = 0; i < voices.size(); ++i)
+        {
+            if (i == monoVoice)
+                continue;
+            release (*voices[i]);
+            voices[i]->releaseNow();
+        }
+    }
+
+    void updateShownVoice()
+    {
+        int best = -1;
+        for (size_t i = 0; i < voices.size(); ++i)
+            if (voices[i]->lastEvent.velocity != 0 && (best < 0 || voices[i]->lastEvent.serial > voices[(size_t) best]->lastEvent.serial))
+                best = (int) i;
+        if (best < 0)
+            return;
+        shownVoice = (size_t) best;
+        hasShown = true;
+        if (bufferList != nullptr)
+            bufferList->displayVoice = shownVoice;
+    }
+
+    size_t shownVoice = 0;
+    bool hasShown = false;
+
+private:
+    std::array<NoteEvent, 1024> keyEvents {};
+};

@@ -1,0 +1,302 @@
+#include "Sampler.h"
+
+#include "../dsp/DSPMath.h"
+#include "../dsp/VectorOps.h"
+#include "SampleBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()) {}
+
+void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
+void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
+void Sampler::setLoopStart (float percent) noexcept { loopStart = std::clamp (percent, 0.0f, 100.0f); }
+void Sampler::setLoopCrossfade (float percent) noexcept { loopCrossfade = std::clamp (percent, 0.0f, 97.0f); }
+
+void Sampler::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    heads.assign ((size_t) (2 * channels), ReadHead {});
+    previousGate.assign ((size_t) (2 * channels), 0.0f);
+    reset();
+}
+
+void Sampler::reset()
+{
+    for (size_t h = 0; h < heads.size(); ++h)
+    {
+        auto& head = heads[h];
+        head.playing = true;
+        head.crossfading = false;
+        head.backward = false;
+        head.displayGain = 0.0f;
+        previousGate[h] = 0.0f;
+        resetHead (h);
+    }
+}
+
+uint64_t Sampler::sampleLength() const noexcept
+{
+    return sample != nullptr ? sample->length : 0;
+}
+
+void Sampler::computeLoopPoints (ReadHead& head) const noexcept
+{
+    const double length = (double) sampleLength();
+    const double offset = offsetModulation != nullptr ? std::trunc (offsetModulation[0]) : 0.0;
+    auto point = [&] (float percent) { return std::clamp (offset + (double) percent, 0.0, 100.0) / 100.0 * length; };
+
+    head.start = point (sampleStart);
+    head.end = point (sampleEnd);
+    head.loopStart = point (loopStart);
+    if (head.end - head.loopStart < 512.0)
+    {
+        head.loopStart -= 512.0;
+        head.loopLength = 512.0;
+    }
+    else
+    {
+        head.loopLength = head.end - head.loopStart;
+    }
+}
+
+void Sampler::resetHead (size_t h)
+{
+    if (h >= heads.size())
+        return;
+    auto& head = heads[h];
+    computeLoopPoints (head);
+
+    const bool firstHead = h < (size_t) numChannels;
+    double position;
+    if (firstHead && ! head.crossfading)
+        position = head.start;
+    else if (! firstHead && loopMode == 2)
+        position = head.end;
+    else
+        position = head.loopStart;
+
+    head.position = (double) (float) position;
+    head.enteredLoop = false;
+}
+
+bool Sampler::anyHeadPlaying() const noexcept
+{
+    return std::any_of (heads.begin(), heads.end(), [] (const ReadHead& h) { return h.playing; });
+}
+
+void Sampler::process (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n, size_t c)
+{
+    vec::zero (out, n);
+    if (heads.empty() || c >= (size_t) numChannels)
+        return;
+
+    // Rates relative to the root note.
+    const float rootHz = noteToHz (rootNote);
+    for (size_t i = 0; i < n; ++i)
+        rates[i] = noteToHz (pitch[i]) / rootHz;
+
+    const size_t channels = (size_t) numChannels;
+    std::array<size_t, 2> list { c, c + channels };
+    size_t count = loopMode != 0 ? 2 : 1;
+    if (count == 2 && ! heads[list[0]].playing && heads[list[1]].playing)
+        std::swap (list[0], list[1]);
+
+    heads[c + channels].backward = loopMode == 2;
+    heads[c].backward = false;
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        const size_t h = list[k];
+        auto& head = heads[h];
+        const size_t partner = h < channels ? h + channels : h - channels;
+
+        vec::zero (positions.data, n);
+        vec::zero (gains.data, n);
+
+        const bool runs = h < channels || heads[c].crossfading;
+        if (! runs)
+        {
+            head.displayGain = 0.0f;
+            continue;
+        }
+
+        size_t s = 0;
+        if (k == 1 && ! head.playing)
+        {
+            s = (size_t) heads[partner].crossfadeStartFrame;
+            if (s >= n)
+                s = 0;
+        }
+
+        advanceReadHead (h, s, n, gate, retrigger, false);
+        head.displayGain = head.playing ? gains[s] : 0.0f;
+
+        const double x = (double) head.crossfadePercent * 0.005 * head.loopLength;
+        const double last = positions[n - 1];
+        const bool inFadeOut = head.backward ? last < head.loopStart + x : last >= head.end - x;
+        if (loopMode != 0 && inFadeOut && ! heads[partner].playing)
+            resetHead (partner);
+
+        readSample (positions.data, readOut.data, s, n, c);
+        vec::mul (readOut.data + s, gains.data + s, readOut.data + s, n - s);
+        vec::add (out + s, readOut.data + s, out + s, n - s);
+    }
+}
+
+void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
+{
+    auto& head = heads[h];
+    head.crossfadeStartFrame = (float) to;
+    bool enteredFadeOut = false;
+
+    if (sampleEnd == 0.0f)
+    {
+        head.displayGain = 0.0f;
+        return;
+    }
+
+    const size_t channels = (size_t) numChannels;
+    const size_t first = firstHeadOf (h);
+    const size_t other = h < channels ? h + channels : h - channels;
+    const bool isFirst = h < channels;
+    const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        if (retrigger != nullptr && retrigger[i] > 0.0f)
+        {
+            if (retriggerMode)
+            {
+                resetHead (h);
+            }
+            else if (previousGate[h] == 0.0f)
+            {
+                resetHead (h);
+                resetHead (other);
+            }
+        }
+
+        if (gate[i] == 1.0f && previousGate[h] == 0.0f)
+        {
+            computeLoopPoints (head);
+            head.crossfadePercent = loopCrossfade;
+            head.position = isFirst ? head.start : (head.backward ? head.end : head.loopStart);
+        }
+        else
+        {
+            const auto step = (float) ((double) rates[i] * rateRatio);
+            head.position += head.backward ? -(double) step : (double) step;
+        }
+
+        const bool nowPlaying = head.backward ? head.position >= head.loopStart : head.position < head.end;
+        if (loopMode == 0 || heads[first].crossfading)
+            head.playing = nowPlaying;
+
+        if (! head.playing)
+            head.crossfadePercent = loopCrossfade;
+
+        previousGate[h] = gate[i] > 0.0f ? 1.0f : 0.0f;
+
+        float g = head.playing ? 1.0f : 0.0f;
+        if (loopMode != 0 && head.playing)
+        {
+            const double x = (double) head.crossfadePercent * 0.005 * head.loopLength;
+            auto fade = [x] (double distance) { return x == 0.0 ? 1.0f : (float) (distance / x); };
+            const bool nearEnd = head.position >= head.end - x;
+
+            if (isFirst && ! head.crossfading && nearEnd)
+            {
+                head.crossfading = true;
+                head.crossfadeStartFrame = std::min ((float) i, head.crossfadeStartFrame);
+                enteredFadeOut = true;
+                g = fade (head.end - head.position);
+            }
+            else
+            {
+                if (head.position < head.loopStart + x)
+                    g = fade (head.position - head.loopStart);
+                if (nearEnd)
+                {
+                    head.crossfading = true;
+                    head.crossfadeStartFrame = std::min ((float) i, head.crossfadeStartFrame);
+                    enteredFadeOut = true;
+                    g = fade (head.end - head.position);
+                }
+            }
+        }
+
+        positionsDouble[i] = head.position;
+        gains[i] = g;
+    }
+
+    vec::clamp (gains.data + from, gains.data + from, to - from, 0.0f, 1.0f);
+    vec::sqrt (gains.data + from, gains.data + from, to - from);
+    for (size_t i = from; i < to; ++i)
+        positions[i] = (float) positionsDouble[i];
+
+    if (! enteredFadeOut)
+        head.crossfadeStartFrame = 0.0f;
+}
+
+void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
+{
+    const uint64_t length = sampleLength();
+    if (length == 0 || sample->numChannels <= 0)
+    {
+        vec::zero (out + from, to - from);
+        return;
+    }
+
+    const float* frames = sample->channels[c % (size_t) sample->numChannels];
+    const auto l = (double) length;
+    for (size_t i = from; i < to; ++i)
+    {
+        double p = pos[i];
+        if (reverse)
+            p = l - p;
+        if (p > l)
+            p = 0.0;
+
+        if (p < 0.0)
+            out[i] = frames[0];
+        else if (p >= l - 1.0)
+            out[i] = frames[length - 1];
+        else
+        {
+            const auto k = (uint64_t) p;
+            const auto f = (float) (p - (double) k);
+            out[i] = frames[k] * (1.0f - f) + frames[k + 1] * f;
+        }
+    }
+}
+
+void Sampler::publishReadHeads() noexcept
+{
+    if (heads.empty() || ! anyHeadPlaying() || sampleLength() == 0)
+    {
+        shownHeadCount.store (0, std::memory_order_release);
+        return;
+    }
+
+    const int count = loopMode == 0 ? 1 : 2;
+    const auto length = (double) sampleLength();
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& head = heads[(size_t) k * (size_t) numChannels];
+        shownHeads[(size_t) (2 * k)].store ((float) (head.position / length), std::memory_order_relaxed);
+        shownHeads[(size_t) (2 * k + 1)].store (head.displayGain, std::memory_order_relaxed);
+    }
+    shownHeadCount.store (count, std::memory_order_release);
+}
+
+std::vector<ReadHeadDisplay> Sampler::getReadHeads() const
+{
+    std::vector<ReadHeadDisplay> result;
+    const int count = shownHeadCount.load (std::memory_order_acquire);
+    for (int k = 0; k < count; ++k)
+        result.push_back ({ shownHeads[(size_t) (2 * k)].load (std::memory_order_relaxed),
+                            shownHeads[(size_t) (2 * k + 1)].load (std::memory_order_relaxed) });
+    return result;
+}
