@@ -27,7 +27,7 @@ public:
     // The clock's own running position in quarter notes.
     double ppqPosition = 0.0;
     bool playing = false;
-    // A tick count outgrows 32 bits after some weeks of song position, so ticks are 64-bit.
+    // At 96 ticks per beat a 32-bit count overflows after four months of song position at 120 bpm.
     int64_t lastTick = -1;
     // Frames since the last free-running step; runs on across renders.
     int64_t counter = 0;
