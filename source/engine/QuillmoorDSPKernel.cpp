@@ -14,6 +14,20 @@ namespace
 {
 // Notes started within one render never exceed the held-note store's capacity.
 constexpr size_t kMaxNewNotes = 1024;
+constexpr size_t kVoiceCount = 14;
+
+// Fallbacks while a rate parameter has no buffer yet.
+constexpr float kDefaultSyncRatio = 1.0f;  // one bar
+constexpr float kDefaultFreeRateMs = 250.0f;
+
+std::vector<ArpPattern> productArpPatterns()
+{
+    // ArpeggiatorPlayMode 0 to 4.
+    std::vector<ArpPattern> patterns;
+    for (const char* name : { "Normal", "Up", "Down", "Up & Down", "Random" })
+        patterns.push_back (findArpPattern (name));
+    return patterns;
+}
 
 float uniform (float a, float b)
 {
@@ -22,12 +36,30 @@ float uniform (float a, float b)
 } // namespace
 
 QuillmoorDSPKernel::QuillmoorDSPKernel()
-    : parameterBuffers (std::vector<BufferedParameter> (kBufferedParameters.begin(), kBufferedParameters.end()))
+    : arpStage (std::make_unique<ArpStage> (productArpPatterns())),
+      motionSequencer (std::make_unique<MotionSequencerStage>()),
+      parameterBuffers (std::vector<BufferedParameter> (kBufferedParameters.begin(), kBufferedParameters.end()))
 {
     newNoteSerials.reserve (kMaxNewNotes);
+    motionVoices.reserve (kVoiceCount);
 
     attachParameterList (new QuillmoorParameterList());
     polySynth = std::make_unique<SamplerPolySynth> (&parameterBuffers, parameterList.get());
+
+    {
+        using namespace ParameterIds;
+        arpStage->parameterMap = { { ArpeggiatorSyncMode, ArpStage::SyncModeRole },
+                                   { ArpeggiatorGate, ArpStage::GateRole },
+                                   { ArpeggiatorPlayMode, ArpStage::PlayModeRole },
+                                   { ArpeggiatorOctaveRange, ArpStage::OctaveRangeRole },
+                                   { ArpeggiatorRepeat, ArpStage::RepeatRole } };
+        motionSequencer->parameterMap = { { MotionSeqState, MotionSequencerStage::StateRole },
+                                          { MotionSeqMode, MotionSequencerStage::ModeRole },
+                                          { MotionSeqTrigForSteps, MotionSequencerStage::TrigForStepsRole },
+                                          { MotionSeqRandomness, MotionSequencerStage::RandomnessRole },
+                                          { MotionSeqLength, MotionSequencerStage::LengthRole },
+                                          { MotionSeqArpReset, MotionSequencerStage::ArpResetRole } };
+    }
 
     if (! defaultsApplied)
     {
@@ -54,6 +86,8 @@ void QuillmoorDSPKernel::prepare()
     masterGain.prepare (numChannels, sampleRate);
     peakMeter.prepare (numChannels, sampleRate);
     polySynth->prepare (2, sampleRate);
+    arpStage->prepare (sampleRate);
+    motionSequencer->prepare (sampleRate);
     prepared = true;
 }
 
@@ -122,6 +156,10 @@ void QuillmoorDSPKernel::parameterChanged (int index, float value)
         case Reverse:
             sampleStore.setReversed (on);
             break;
+        case ArpeggiatorState:
+            arpStage->enabled = on;
+            notesChanged = true;
+            break;
         case RecordingSource:
             pendingRecordSource = (int) std::round (value);
             break;
@@ -154,17 +192,40 @@ void QuillmoorDSPKernel::parameterChanged (int index, float value)
             sequencerDispatch = on;
             updateDispatchFlags();
             break;
+        case MotionSeqState:
+        case MotionSeqMode:
+        case MotionSeqLength:
+        case MotionSeqArpReset:
+        case MotionSeqTrigForSteps:
+        case MotionSeqRandomness:
+            motionSequencer->setParameter (index, value);
+            if (index == MotionSeqMode)
+                updateDispatchFlags();
+            break;
         default:
+            if (index >= MotionSeqStep01 && index <= MotionSeqStep16)
+                motionSequencer->setStepValue ((size_t) (index - MotionSeqStep01), 2.0f * value - 1.0f);
+            else
+                arpStage->setParameter (index, value);
             break;
     }
 
     polySynth->parameterChanged (index, value);
 }
 
-void QuillmoorDSPKernel::updateDispatchFlags() {}
+void QuillmoorDSPKernel::updateDispatchFlags()
+{
+    const bool perNote = sequencerDispatch && motionSequencer->mode == 0 && polySynth->polyOn;
+    for (auto* voice : motionVoices)
+        voice->perNoteMotion = perNote;
+}
 
 void QuillmoorDSPKernel::noteStarted (int64_t eventTime)
 {
+    // With the arpeggiator on, its notes restart the sequencer instead.
+    if (arpStage->enabled)
+        return;
+
     if (eventTime != lastNoteEventTime)
     {
         restartTriggers[0] = 1.0f;
@@ -211,7 +272,26 @@ void QuillmoorDSPKernel::processNotes()
 {
     if (! prepared)
         return;
-    polySynth->assignNotes (notes);
+
+    NotesState* store = &notes;
+    if (arpStage->enabled)
+    {
+        auto& arp = *arpStage->arpeggiator;
+        arp.input = &notes;
+        arp.buildPattern();
+        if (notes.events.empty())
+            arp.releaseSoundingNotes (0);
+        if (firstNoteAfterSilence)
+        {
+            if (motionSequencer->arpReset)
+                motionSequencer->sequencer->reset();
+            arpStage->restart();
+            firstNoteAfterSilence = false;
+        }
+        store = &arp.output;
+    }
+
+    polySynth->assignNotes (*store);
     if (notes.events.empty())
         firstNoteAfterSilence = true;
 }
@@ -222,20 +302,16 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
     // the later ones as continuations of the first.
     polySynth->setSample (&sampleStore.enterRender());
 
-    size_t pieceStart = 0;
-    forEachSubBlock (numFrames, [&] (size_t offset, size_t length, int piece, bool firstOfPiece) {
-        if (firstOfPiece)
-        {
-            pieceStart = offset;
-            beginPiece (std::min (kMaxBlockSamples, numFrames - offset), startFrame + offset, piece == 0 ? continuation : continuation + 1);
-        }
-        renderSubBlock (offset - pieceStart, length, startFrame + pieceStart);
-    });
+    for (size_t pieceStart = 0; pieceStart < numFrames; pieceStart += kMaxBlockSamples)
+    {
+        const size_t n = std::min (kMaxBlockSamples, numFrames - pieceStart);
+        const size_t s = startFrame + pieceStart;
+        beginPiece (n, s, pieceStart == 0 ? continuation : continuation + 1);
+        forEachSubBlock (n, [&] (size_t offset, size_t length, int, bool) { renderSubBlock (offset, length, s); });
+        endPiece();
+    }
 
     sampleStore.leaveRender();
-
-    newNoteSerials.clear();
-    vec::zero (restartTriggers.data, restartTriggers.capacity);
 
     if (displayEnabled.load (std::memory_order_relaxed))
     {
@@ -256,9 +332,86 @@ void QuillmoorDSPKernel::beginPiece (size_t n, size_t s, int continuation)
     renderPrologue (n, s, continuation);
 
     polySynth->setTransport (transport, transport.isPlaying, s);
+    arpStage->setTransport (transport, transport.isPlaying);
+    motionSequencer->setTransport (transport, transport.isPlaying);
 
+    runArpeggiator (n, s);
+    runMotionSequencer (n, s);
+    storeDisplay (ParameterIds::MotionSeqCurrentStep, 0, (float) motionSequencer->sequencer->currentStep);
+    dispatchPerNoteMotion (n);
+}
+
+void QuillmoorDSPKernel::runArpeggiator (size_t n, size_t s)
+{
+    const float* syncRate = parameterBuffers.getBuffer (0, ParameterIds::ArpeggiatorSyncRate);
+    const float* freeRate = parameterBuffers.getBuffer (0, ParameterIds::ArpeggiatorFreeRate);
+    double ratio = syncRate != nullptr ? syncRate[0] : kDefaultSyncRatio; // a fraction of a bar
+    if (! (ratio > 0.0))
+        ratio = kDefaultSyncRatio;
+
+    const double stepsPerBeat = 0.25 / ratio;
+    const double tempoPeriodMs = 60.0 / arpStage->tempo * 1000.0 * 4.0 * ratio;
+    const int mode = arpStage->syncMode;
+    // Locked to the host's beat grid only while the host plays; stopped, mode 2 runs free at the
+    // tempo's period.
+    const bool locked = mode == 2 && arpStage->playing;
+    const float periodMs = mode == 0 ? (freeRate != nullptr ? freeRate[0] : kDefaultFreeRateMs) : (float) tempoPeriodMs;
+
+    auto& clock = *arpStage->clock;
+    auto& arp = *arpStage->arpeggiator;
+    clock.synced = arp.synced = locked;
+    clock.stepsPerBeat = arp.stepsPerBeat = stepsPerBeat;
+    clock.periodMs = arp.periodMs = periodMs;
+
+    clock.render (arpStage->triggers.data, n, s);
+    if (! arpStage->enabled)
+        return;
+    arp.process (arpStage->triggers.data, n);
+
+    for (const auto& e : arp.output.events)
+    {
+        if (e.velocity != 0 && (size_t) e.sampleOffset < n)
+            restartTriggers[(size_t) e.sampleOffset] = 1.0f;
+        if (e.serial > lastSerialSeen && newNoteSerials.size() < newNoteSerials.capacity())
+        {
+            newNoteSerials.push_back (e.serial);
+            lastSerialSeen = e.serial;
+        }
+    }
+    polySynth->assignNotes (arp.output);
+}
+
+void QuillmoorDSPKernel::runMotionSequencer (size_t n, size_t s)
+{
     vec::zero (sequencerOutput.data, n);
-    storeDisplay (ParameterIds::MotionSeqCurrentStep, 0, -1.0f);
+    if (! motionSequencer->enabled)
+        return;
+
+    motionSequencer->process (sequencerOutput.data, n, s, parameterBuffers.getBuffer (0, ParameterIds::MotionSeqStepsPerBeat));
+
+    // Mode 0 steps with the notes, mode 1 with the host's beat grid.
+    const float* triggers = motionSequencer->mode == 1 ? motionSequencer->triggers.data : restartTriggers.data;
+    motionSequencer->sequencer->process (triggers, sequencerOutput.data, n, s);
+}
+
+void QuillmoorDSPKernel::dispatchPerNoteMotion (size_t n)
+{
+    // The newest note-on each voice was handed when the notes were assigned (before this step, so
+    // a note started in this render is seen here): a voice whose note is new takes the
+    // sequencer's value at the note's frame and holds it for the note.
+    for (auto* voice : motionVoices)
+    {
+        if (std::find (newNoteSerials.begin(), newNoteSerials.end(), voice->newestSerial) == newNoteSerials.end())
+            continue;
+        const auto frame = (size_t) std::clamp (voice->newestOffset, 0, (int) n - 1);
+        voice->perNoteMotionValue = sequencerOutput[frame];
+    }
+}
+
+void QuillmoorDSPKernel::endPiece()
+{
+    newNoteSerials.clear();
+    vec::zero (restartTriggers.data, restartTriggers.capacity);
 }
 
 void QuillmoorDSPKernel::renderSubBlock (size_t o, size_t length, size_t s)

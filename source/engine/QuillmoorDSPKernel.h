@@ -1,16 +1,20 @@
 #pragma once
 
 #include "../dsp/Gain.h"
+#include "ArpStage.h"
 #include "InstrumentDSPKernel.h"
+#include "MotionSequencerStage.h"
 #include "ParameterBufferList.h"
+#include "PerNoteMotion.h"
 #include "SampleBuffer.h"
 #include "SamplerPolySynth.h"
 
 #include <memory>
 #include <vector>
 
-// The product's engine: notes to the voices, the segment rendered in at most two power-of-two
-// sub-blocks, then master gain, peak metering and a hard clip.
+// The product's engine: notes to the voices directly or through the arpeggiator, the tempo-driven
+// stages advanced, the segment rendered in at most two power-of-two sub-blocks, then master gain,
+// peak metering and a hard clip.
 class QuillmoorDSPKernel : public InstrumentDSPKernel
 {
 public:
@@ -34,6 +38,8 @@ public:
 
     Gain masterGain;
     PeakMeter peakMeter;
+    std::unique_ptr<ArpStage> arpStage;
+    std::unique_ptr<MotionSequencerStage> motionSequencer;
     ParameterBufferList parameterBuffers;
     FloatBuffer sequencerOutput;
     FloatBuffer restartTriggers;
@@ -50,9 +56,17 @@ public:
     std::atomic<bool> recordEnabled { false };
     std::atomic<int> recordSource { 0 };
 
+    // The per-note motion state of every voice, in voice order, connected when the voices are
+    // built. Per-note dispatch and the dispatch flags reach the voices only through these.
+    std::vector<PerNoteMotion*> motionVoices;
+
 private:
     void beginPiece (size_t numFrames, size_t startFrame, int continuation);
+    void runArpeggiator (size_t numFrames, size_t startFrame);
+    void runMotionSequencer (size_t numFrames, size_t startFrame);
+    void dispatchPerNoteMotion (size_t numFrames);
     void renderSubBlock (size_t offset, size_t length, size_t startFrame);
+    void endPiece();
     void updateDispatchFlags();
 
     // Mono output: the voices always render in stereo into these, and channel 0 is copied out.
