@@ -49,9 +49,20 @@ void renderScenario (benchmark::State& state, int voices, const std::function<vo
 
 void oneVoice (benchmark::State& state) { renderScenario (state, 1, {}); }
 void fourteenVoices (benchmark::State& state) { renderScenario (state, 14, {}); }
+
+void fourteenVoicesWithEffects (benchmark::State& state)
+{
+    renderScenario (state, 14, [] (QuillmoorProcessor& p) {
+        setParameter (p, "DelayState", 1.0f);
+        setParameter (p, "ReverbState", 1.0f);
+        setParameter (p, "ReverbShimmerPitch", 12.0f);
+        setParameter (p, "ReverbShimmerAmount", 50.0f);
+    });
+}
 } // namespace
 
-BENCHMARK (oneVoice)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK (fourteenVoices)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (oneVoice)->Name ("1 voice")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenVoices)->Name ("14 voices")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenVoicesWithEffects)->Name ("14 voices with delay, shimmer and reverb on")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

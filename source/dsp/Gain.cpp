@@ -1,5 +1,6 @@
 #include "Gain.h"
 
+#include "DSPMath.h"
 #include "VectorOps.h"
 
 #include <algorithm>
@@ -40,7 +41,42 @@ DryWet::DryWet()
 
 void DryWet::process (const float* dry, const float* wet, float* out, size_t n, const float* mixPercent)
 {
-    vec::mulC (mixPercent, 0.01f, mixFraction.data, n);
+    if (n == 0)
+        return;
+
+    // A mix that holds still over the block, the usual case, needs its two gains worked out once
+    // instead of per sample (when dry and wet are two buffers, which the scaling below relies on).
+    float lowest = 0.0f, highest = 0.0f;
+    vec::minMax (mixPercent, n, lowest, highest);
+    if (lowest == highest && dry != wet)
+    {
+        vec::set (lowest, mixFraction.data, 1);
+        computeGains (1);
+        // Scale whichever input out is not, so that an aliased input is read before it is written.
+        if (out == wet)
+        {
+            vec::mulC (wet, wetGain[0], out, n);
+            scaleAdd (dry, dryGain[0], out, out, n);
+        }
+        else
+        {
+            vec::mulC (dry, dryGain[0], out, n);
+            scaleAdd (wet, wetGain[0], out, out, n);
+        }
+        return;
+    }
+
+    vec::copy (mixPercent, mixFraction.data, n);
+    computeGains (n);
+
+    // out may alias dry or wet, so each sample is formed in one step.
+    for (size_t i = 0; i < n; ++i)
+        out[i] = dry[i] * dryGain[i] + wet[i] * wetGain[i];
+}
+
+void DryWet::computeGains (size_t n) noexcept
+{
+    vec::mulC (mixFraction.data, 0.01f, mixFraction.data, n);
     vec::clamp (mixFraction.data, mixFraction.data, n, 0.0f, 1.0f);
 
     if (crossfade)
@@ -61,10 +97,6 @@ void DryWet::process (const float* dry, const float* wet, float* out, size_t n, 
         vec::copy (mixFraction.data, wetGain.data, n);
         vec::subCRev (1.0f, mixFraction.data, dryGain.data, n);
     }
-
-    // out may alias dry or wet, so each sample is formed in one step.
-    for (size_t i = 0; i < n; ++i)
-        out[i] = dry[i] * dryGain[i] + wet[i] * wetGain[i];
 }
 } // namespace TandroDSP
 

@@ -32,6 +32,9 @@ public:
     bool powerCurve = true;
 
 private:
+    // Turns the mix percentages in mixFraction into dryGain and wetGain.
+    void computeGains (size_t n) noexcept;
+
     FloatBuffer mixFraction, dryGain, wetGain, curveExponent;
 };
 } // namespace TandroDSP

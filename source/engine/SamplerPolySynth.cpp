@@ -15,16 +15,19 @@ SamplerPolySynth::SamplerPolySynth (ParameterBufferList* list, ParameterList* pa
 void SamplerPolySynth::prepare (int channels, double rate)
 {
     PolySynth::prepare (channels, rate);
+    effects.prepare (channels, rate);
 }
 
 void SamplerPolySynth::reset()
 {
     PolySynth::reset();
+    effects.reset();
 }
 
 void SamplerPolySynth::setTransport (const TransportInfo& transport, bool playing, size_t startFrame)
 {
     PolySynth::setTransport (transport, playing, startFrame);
+    effects.setTransport (transport);
 }
 
 void SamplerPolySynth::setSample (const SampleBuffer* sample) noexcept
@@ -82,7 +85,9 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
             v->render (scratch.data, n, c);
             vec::add (out, scratch.data, out, n);
         }
+        effects.processDelay (out, n, c, *bufferList);
     }
+    effects.processReverb (left, right, n, *bufferList);
 
     vec::mulC (left, outputGain, left, n);
     if (right != left)
@@ -96,6 +101,7 @@ void SamplerPolySynth::parameterChanged (int index, float value)
 {
     using namespace ParameterIds;
     const int rounded = (int) std::round (value);
+    effects.setParameter (index, value);
 
     for (auto& voice : voices)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/Effects.h"
 #include "PolySynth.h"
 #include "SamplerMonoSynth.h"
 
@@ -21,12 +22,14 @@ public:
 
     // Control work of one sub-block: note events, ramps, modulation.
     void process (size_t numFrames);
-    // Audio of one sub-block: every active voice, summed, times the output gain.
+    // Audio of one sub-block: every active voice, summed, through the effect chain, times the output
+    // gain.
     void renderStereo (float* left, float* right, size_t numFrames);
     void parameterChanged (int index, float value);
 
     const float* motionBuffer = nullptr;
     float lfoMeter[2] {};
+    Effects effects;
 
 private:
     FloatBuffer vibratoBuffer;

@@ -78,6 +78,32 @@ TEST (DryWet, MixLaws)
     }
 }
 
+// A moving mix is applied per sample, a still one once for the block, with the same laws; out may be
+// either input.
+TEST (DryWet, MovingAndStillMixesFollowTheSameLaws)
+{
+    const float half = std::pow (0.5f, 1.5f);
+    const std::vector<float> moving { 0.0f, 25.0f, 50.0f, 75.0f, 100.0f };
+    const std::vector<float> expected { 1.0f, 1.0f + 10.0f * half, 11.0f, half + 10.0f, 10.0f };
+
+    TandroDSP::DryWet mixer;
+    std::vector<float> dry (5, 1.0f), wet (5, 10.0f);
+    mixer.process (dry.data(), wet.data(), wet.data(), 5, moving.data());
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR (wet[i], expected[i], 1e-4f) << "moving mix " << moving[i];
+
+    for (size_t k = 0; k < 5; ++k)
+    {
+        const std::vector<float> still (5, moving[k]);
+        std::vector<float> d (5, 1.0f), w (5, 10.0f);
+        mixer.process (d.data(), w.data(), w.data(), 5, still.data());
+        EXPECT_NEAR (w[4], expected[k], 1e-4f) << "still mix " << moving[k] << ", into wet";
+        std::vector<float> d2 (5, 1.0f), w2 (5, 10.0f);
+        mixer.process (d2.data(), w2.data(), d2.data(), 5, still.data());
+        EXPECT_EQ (d2, w) << "into dry, the same as into wet";
+    }
+}
+
 TEST (PeakMeter, HoldsAClickForOneWindowThenReadsTheFloor)
 {
     PeakMeter meter;

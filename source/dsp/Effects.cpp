@@ -1,0 +1,406 @@
+#include "Effects.h"
+
+#include "../engine/ParameterBufferList.h"
+#include "../engine/TransportInfo.h"
+#include "../processor/ParameterIds.h"
+#include "DSPMath.h"
+#include "VectorOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The delay reads its lines before writing the same samples into them, so it works in chunks
+// shorter than their shortest delay (129 samples): every read then sees samples already written.
+constexpr size_t kDelayChunk = 64;
+constexpr float kLoopResonanceDb = -3.0f;
+constexpr float kDefaultTempo = 120.0f;
+constexpr float kReverbOutputGain = 0.7f;
+constexpr float kReverbDampingPercent = 70.0f;
+
+// The single-precision constants of noteToHz: 8.175799 e^(0.057762265 n).
+constexpr float kNoteZeroHz = 8.175799f;
+constexpr float kNoteExponent = 0.057762265f;
+
+bool isOn (float value) noexcept
+{
+    return std::round (value) != 0.0f;
+}
+} // namespace
+
+SimpleDelay::SimpleDelay()
+{
+    loopLowpass.type = BiquadType::lowpass;
+    loopHighpass.type = BiquadType::highpass;
+}
+
+void SimpleDelay::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    lineA.prepare (channels, rate);
+    lineB.prepare (channels, rate);
+    loopLowpass.prepare (channels, rate);
+    loopHighpass.prepare (channels, rate);
+    loopLowpass.blockSize = 1024;
+    loopHighpass.blockSize = 1024;
+}
+
+void SimpleDelay::reset()
+{
+    lineA.reset();
+    lineB.reset();
+    loopLowpass.clear();
+    loopHighpass.clear();
+}
+
+void SimpleDelay::setParameter (int parameterIndex, float value) noexcept
+{
+    switch (parameterIndex)
+    {
+        case ParameterIds::DelayPingPong:
+            pingPong = value != 0.0f;
+            break;
+        case ParameterIds::DelaySyncMode:
+            synced = value != 0.0f;
+            break;
+        case ParameterIds::DelaySyncTime:
+            syncTime = value;
+            break;
+        default:
+            break;
+    }
+}
+
+float SimpleDelay::syncedTimeMs() const noexcept
+{
+    const float bpm = tempo > 0.0f && std::isfinite (tempo) ? tempo : kDefaultTempo;
+    const float ms = 60.0f / bpm * 1000.0f * 4.0f * syncTime;
+    return std::isfinite (ms) ? ms : 0.0f;
+}
+
+void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters)
+{
+    if (x == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
+        || parameters.freeTime == nullptr || parameters.lowpassFrequency == nullptr
+        || parameters.highpassFrequency == nullptr || parameters.stereoWidth == nullptr)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    // Delay times in seconds; a broken time reads as none, which the lines hold at their shortest.
+    if (synced)
+    {
+        vec::set (syncedTimeMs() * 0.001f, delayTimes.data, n);
+    }
+    else
+    {
+        vec::mulC (parameters.freeTime, 0.001f, delayTimes.data, n);
+        vec::replaceNonFinite (delayTimes.data, n, 0.0f);
+    }
+
+    for (size_t o = 0; o < n; o += kDelayChunk)
+        processChunk (x + o, std::min (kDelayChunk, n - o), channel, parameters, o);
+
+    vec::copy (output.data, x, n);
+}
+
+void SimpleDelay::processChunk (float* x, size_t c, size_t channel, const SimpleDelayParameters& parameters, size_t o)
+{
+    float* a = delayedA.data;
+    float* out = output.data + o;
+    const float* feedback = parameters.feedback + o;
+
+    lineA.readers[channel].read (delayTimes.data + o, a, lineA.buffers[channel], (int) c);
+
+    if (pingPong)
+    {
+        float* b = delayedB.data;
+        lineB.readers[channel].read (delayTimes.data + o, b, lineB.buffers[channel], (int) c);
+
+        // G = (width + 1) / 2: this side's own line at G, the other line at 1 - G, formed as
+        // other + G x (own - other). Channel 0 owns line A.
+        float* g = stereoGain.data;
+        vec::addC (parameters.stereoWidth + o, 1.0f, g, c);
+        vec::mulC (g, 0.5f, g, c);
+        const float* own = channel == 0 ? a : b;
+        const float* other = channel == 0 ? b : a;
+        vec::sub (own, other, out, c);
+        multiplyAdd (out, g, other, out, c);
+
+        vec::mul (a, feedback, a, c);
+        vec::mul (b, feedback, b, c);
+        vec::add (b, x, loop.data, c);
+    }
+    else
+    {
+        vec::copy (a, out, c);
+        vec::mul (a, feedback, a, c);
+        vec::add (a, x, loop.data, c);
+    }
+
+    BiquadFilterParameters filter;
+    filter.resonance.setConstant (kLoopResonanceDb);
+    filter.gain.setConstant (0.0f);
+    filter.frequency.setBuffer (parameters.highpassFrequency + o);
+    loopHighpass.process (loop.data, c, channel, filter);
+    filter.frequency.setBuffer (parameters.lowpassFrequency + o);
+    loopLowpass.process (loop.data, c, channel, filter);
+
+    lineA.buffers[channel].write (loop.data, (int) c);
+    // Line B takes line A's echo unfiltered: the filters shape each round trip once.
+    if (pingPong)
+        lineB.buffers[channel].write (a, (int) c);
+}
+
+SimpleReverb::SimpleReverb()
+{
+    network.lineScale = 0.58f;
+    network.earlyReflectionsOn = false;
+    lowCutFilter.type = BiquadType::highpass;
+    lowCutFilter.blockSize = kMaxBlockSamples;
+    vec::set (kReverbDampingPercent, dampingPercent.data, kMaxBlockSamples);
+    vec::set (-3.0f, lowCutResonance.data, kMaxBlockSamples);
+    for (size_t k = 0; k < modulationOffsets.size(); ++k)
+        vec::set (0.25f * (float) k, modulationOffsets[k].data, kMaxBlockSamples);
+}
+
+void SimpleReverb::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    network.prepare (channels, rate);
+    preDelayLine.prepare (channels, rate);
+    lowCutFilter.prepare (channels, rate);
+    lowCutFilter.blockSize = kMaxBlockSamples;
+    modulator.prepare ((int) modulationSignals.size(), rate);
+    modulator.randomTracking = false;
+}
+
+void SimpleReverb::reset()
+{
+    lowCutFilter.clear();
+    network.reset();
+    preDelayLine.reset();
+    modulator.reset();
+}
+
+void SimpleReverb::process (float* left, float* right, size_t numSamples, const SimpleReverbParameters& parameters)
+{
+    const bool stereo = numChannels >= 2;
+    if (left == nullptr || (stereo && right == nullptr) || preDelayLine.buffers.empty() || numSamples == 0
+        || parameters.preDelay == nullptr || parameters.lowCut == nullptr || parameters.length == nullptr
+        || parameters.colour == nullptr || parameters.roomSize == nullptr || parameters.modulationRate == nullptr
+        || parameters.modulationAmount == nullptr)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2.
+    const float* modulations[4] {};
+    for (size_t k = 0; k < modulationSignals.size(); ++k)
+    {
+        LfoParameters lfo;
+        lfo.rate = parameters.modulationRate;
+        lfo.stereoOffset = modulationOffsets[k].data;
+        lfo.amount = parameters.modulationAmount;
+        modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
+        modulations[k] = modulationSignals[k].data;
+    }
+
+    float* const outputs[2] = { left, right };
+    const size_t channels = stereo ? 2 : 1;
+    const size_t chunk = std::min (blockSize, n);
+    for (size_t c = 0; c < channels; ++c)
+    {
+        float* signal = channelSignals[c].data;
+        vec::copy (outputs[c], signal, n);
+
+        BiquadFilterParameters lowCut;
+        lowCut.frequency.setBuffer (parameters.lowCut);
+        lowCut.resonance.setBuffer (lowCutResonance.data);
+        lowCut.gain.setConstant (0.0f);
+        lowCutFilter.process (signal, n, c, lowCut);
+
+        // The pre-delay reads each chunk before writing it, so its chunks stay shorter than its
+        // shortest delay.
+        vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
+        vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
+        for (size_t o = 0; o < n; o += chunk)
+        {
+            const auto length = std::min (chunk, n - o);
+            preDelayLine.readers[c].read (delaySeconds.data + o, preDelayed.data, preDelayLine.buffers[c], (int) length);
+            preDelayLine.buffers[c].write (signal + o, (int) length);
+            vec::copy (preDelayed.data, signal + o, length);
+        }
+    }
+
+    network.modulateTaps (parameters.roomSize, modulations, n);
+    network.process (channelSignals[0].data, stereo ? channelSignals[1].data : nullptr, n, parameters.length,
+                     parameters.colour, dampingPercent.data);
+
+    for (size_t c = 0; c < channels; ++c)
+        vec::mulC (channelSignals[c].data, kReverbOutputGain, outputs[c], n);
+}
+
+void Effects::prepare (int channels, double rate)
+{
+    ProcessBlock::prepare (channels, rate);
+    delay.prepare (channels, rate);
+    reverb.prepare (channels, rate);
+    shimmer.prepare (channels, rate);
+    shimmerMix.prepare (channels, rate);
+    delayMix.prepare (channels, rate);
+    reverbMix.prepare (channels, rate);
+    delayCleared = true;
+    reverbCleared = true;
+}
+
+void Effects::reset()
+{
+    delay.reset();
+    reverb.reset();
+    shimmer.reset();
+    shimmerMix.reset();
+    delayMix.reset();
+    reverbMix.reset();
+    delayCleared = true;
+    reverbCleared = true;
+}
+
+void Effects::setParameter (int parameterIndex, float value) noexcept
+{
+    switch (parameterIndex)
+    {
+        case ParameterIds::DelayState:
+            delayOn = isOn (value);
+            if (! delayOn)
+                delayResetRequested = true;
+            break;
+        case ParameterIds::ReverbState:
+            reverbOn = isOn (value);
+            if (! reverbOn)
+                reverbResetRequested = true;
+            break;
+        case ParameterIds::DelayPingPong:
+        case ParameterIds::DelaySyncMode:
+        case ParameterIds::DelaySyncTime:
+            delay.setParameter (parameterIndex, value);
+            break;
+        default:
+            break;
+    }
+}
+
+void Effects::setTransport (const TransportInfo& transport) noexcept
+{
+    delay.tempo = (float) transport.bpm;
+}
+
+void Effects::processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers)
+{
+    if (samples == nullptr)
+        return;
+
+    if (! delayOn)
+    {
+        if (delayResetRequested && ! delayCleared)
+        {
+            delay.reset();
+            delayCleared = true;
+        }
+        return;
+    }
+
+    if (channel >= delay.lineA.buffers.size())
+        return;
+
+    using namespace ParameterIds;
+    const float* mix = buffers.getBuffer (0, DelayMix);
+    SimpleDelayParameters parameters;
+    parameters.feedback = buffers.getBuffer (0, DelayFeedback);
+    parameters.freeTime = buffers.getBuffer (0, DelayFreeTime);
+    parameters.lowpassFrequency = buffers.getBuffer (0, DelayLowPass);
+    parameters.highpassFrequency = buffers.getBuffer (0, DelayHighPass);
+    parameters.stereoWidth = buffers.getBuffer (0, DelayStereo);
+    if (mix == nullptr || parameters.feedback == nullptr || parameters.freeTime == nullptr
+        || parameters.lowpassFrequency == nullptr || parameters.highpassFrequency == nullptr
+        || parameters.stereoWidth == nullptr)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    vec::copy (samples, delayWet.data, n);
+    delay.process (delayWet.data, n, channel, parameters);
+    delayCleared = false;
+    delayMix.process (samples, delayWet.data, samples, n, mix);
+}
+
+void Effects::processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers)
+{
+    if (left == nullptr || right == nullptr)
+        return;
+
+    if (! reverbOn)
+    {
+        // The shimmer feeds the reverb, so it goes silent with it.
+        if (reverbResetRequested && ! reverbCleared)
+        {
+            reverb.reset();
+            shimmer.reset();
+            reverbCleared = true;
+        }
+        return;
+    }
+
+    if (reverb.preDelayLine.buffers.size() < 2)
+        return;
+
+    using namespace ParameterIds;
+    const float* mix = buffers.getBuffer (0, ReverbMix);
+    const float* shimmerAmount = buffers.getBuffer (0, ReverbShimmerAmount);
+    const float* shimmerTime = buffers.getBuffer (0, ReverbShimmerDelayTime);
+    const float* shimmerPitch = buffers.getBuffer (0, ReverbShimmerPitch);
+    const float* lowCutNotes = buffers.getBuffer (0, ReverbLowCut);
+    SimpleReverbParameters parameters;
+    parameters.preDelay = buffers.getBuffer (0, ReverbPreDelay);
+    parameters.length = buffers.getBuffer (0, ReverbLength);
+    parameters.colour = buffers.getBuffer (0, ReverbColor);
+    parameters.roomSize = buffers.getBuffer (0, ReverbRoomSize);
+    parameters.modulationRate = buffers.getBuffer (0, ReverbModulationRate);
+    parameters.modulationAmount = buffers.getBuffer (0, ReverbModulationAmount);
+    if (mix == nullptr || shimmerAmount == nullptr || shimmerTime == nullptr || shimmerPitch == nullptr
+        || lowCutNotes == nullptr || parameters.preDelay == nullptr || parameters.length == nullptr
+        || parameters.colour == nullptr || parameters.roomSize == nullptr || parameters.modulationRate == nullptr
+        || parameters.modulationAmount == nullptr)
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+
+    // The low cut is smoothed as a note number, so that its sweeps move evenly in pitch; the filter
+    // wants Hz.
+    vec::mulC (lowCutNotes, kNoteExponent, lowCutHz.data, n);
+    vec::exp (lowCutHz.data, lowCutHz.data, n);
+    vec::mulC (lowCutHz.data, kNoteZeroHz, lowCutHz.data, n);
+    parameters.lowCut = lowCutHz.data;
+
+    vec::copy (left, reverbA.data, n);
+    vec::copy (right, reverbB.data, n);
+
+    PitchShiftedDelayParameters shimmerParameters;
+    shimmerParameters.colour.setBuffer (parameters.colour);
+    shimmerParameters.delayTime.setBuffer (shimmerTime);
+    shimmerParameters.pitch.setBuffer (shimmerPitch);
+    float* const channels[2] = { reverbA.data, reverbB.data };
+    for (size_t c = 0; c < 2; ++c)
+    {
+        float* wet = shimmerSignals[c].data;
+        vec::copy (channels[c], wet, n);
+        shimmer.process (wet, n, c, shimmerParameters);
+        shimmerMix.process (channels[c], wet, channels[c], n, shimmerAmount);
+    }
+
+    reverb.process (reverbA.data, reverbB.data, n, parameters);
+    reverbCleared = false;
+
+    reverbMix.process (left, reverbA.data, left, n, mix);
+    reverbMix.process (right, reverbB.data, right, n, mix);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "BiquadFilter.h"
+#include "DelayLine.h"
+#include "Gain.h"
+#include "Lfo.h"
+#include "PitchShiftedDelay.h"
+#include "ReverbNetwork.h"
+
+#include <array>
+
+class ParameterBufferList;
+struct TransportInfo;
+
+// Per-sample buffers of the sub-block.
+struct SimpleDelayParameters
+{
+    const float* feedback = nullptr;          // fraction
+    const float* freeTime = nullptr;          // ms
+    const float* lowpassFrequency = nullptr;  // Hz
+    const float* highpassFrequency = nullptr; // Hz
+    const float* stereoWidth = nullptr;       // -1 ... 1
+};
+
+// A stereo delay with a highpass and a lowpass in its feedback loop. In ping-pong mode each channel
+// runs two lines that hand every echo to each other, and the stereo width decides how much of each
+// line a side hears, so the echoes bounce between left and right.
+class SimpleDelay : public ProcessBlock
+{
+public:
+    SimpleDelay();
+
+    void prepare (int channels, double rate) override;
+    // Silences both lines and the loop filters.
+    void reset() override;
+    // In place on one channel. Any null buffer leaves the samples unchanged.
+    void process (float* samples, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters);
+
+    // Ping-pong, tempo sync and the synced time; other indices are ignored.
+    void setParameter (int parameterIndex, float value) noexcept;
+
+    // The delay time in ms while synced: syncTime bars of four beats at the tempo. A tempo that is
+    // not positive counts as 120 bpm, and a time that is not finite as no time at all (the lines'
+    // shortest delay).
+    float syncedTimeMs() const noexcept;
+
+    DelayLine lineA { 4000.0f };
+    DelayLine lineB { 4000.0f };
+    BiquadFilter loopLowpass;
+    BiquadFilter loopHighpass;
+    bool pingPong = true;
+    bool synced = true;
+    float tempo = 0.0f;    // bpm; 0 until the first transport update
+    float syncTime = 0.0f; // fraction of a four-beat bar
+
+private:
+    void processChunk (float* x, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters, size_t offset);
+
+    FloatBuffer delayTimes; // seconds
+    FloatBuffer delayedA;
+    FloatBuffer delayedB;
+    FloatBuffer loop;
+    FloatBuffer output;
+    FloatBuffer stereoGain;
+};
+
+// Per-sample buffers of the sub-block.
+struct SimpleReverbParameters
+{
+    const float* preDelay = nullptr;         // ms
+    const float* lowCut = nullptr;           // Hz
+    const float* length = nullptr;           // s, first sample
+    const float* colour = nullptr;           // Hz
+    const float* roomSize = nullptr;         // percent
+    const float* modulationRate = nullptr;   // Hz
+    const float* modulationAmount = nullptr; // percent
+};
+
+// The reverb proper: a low cut and a pre-delay in front of the modulated feedback network, whose
+// lines wander with four slow sines a quarter cycle apart.
+class SimpleReverb : public ProcessBlock
+{
+public:
+    SimpleReverb();
+
+    void prepare (int channels, double rate) override;
+    // Silences the low cut, the network and the pre-delay and restarts the modulation.
+    void reset() override;
+    // In place on left and right (left only when prepared with one channel). Any null buffer leaves
+    // the samples unchanged.
+    void process (float* left, float* right, size_t numSamples, const SimpleReverbParameters& parameters);
+
+    ShimmerReverb network { 600.0f };
+    DelayLine preDelayLine { 400.0f };
+    BiquadFilter lowCutFilter;
+    Lfo modulator;
+
+private:
+    FloatBuffer dampingPercent;
+    FloatBuffer lowCutResonance;
+    FloatBuffer delaySeconds;
+    FloatBuffer preDelayed;
+    std::array<FloatBuffer, 2> channelSignals;
+    std::array<FloatBuffer, 4> modulationSignals;
+    std::array<FloatBuffer, 4> modulationOffsets;
+};
+
+// The effect chain after the voices: the delay with its own mix on each channel, then on the pair
+// the shimmer blended into the signal, the reverb and the reverb's mix. It reads its per-sample
+// parameters by index from the parameter buffer list, and the on/off switches, the delay's modes
+// and its synced time through setParameter.
+class Effects : public ProcessBlock
+{
+public:
+    void prepare (int channels, double rate) override;
+    void reset() override;
+
+    // DelayState, DelayPingPong, DelaySyncMode, DelaySyncTime and ReverbState; other indices are
+    // ignored.
+    void setParameter (int parameterIndex, float value) noexcept;
+    // The delay follows the host tempo.
+    void setTransport (const TransportInfo& transport) noexcept;
+
+    // The delay and its mix, in place on one channel. Until every buffer the section reads exists
+    // (and for a channel that was not prepared) the samples pass unchanged.
+    void processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers);
+    // The shimmer, the reverb and their mixes, in place on both channels; likewise unchanged until
+    // the section's buffers exist and the chain is prepared with two channels.
+    void processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers);
+
+    SimpleDelay delay;
+    SimpleReverb reverb;
+    PitchShiftedDelay shimmer;
+    TandroDSP::DryWet shimmerMix;
+    TandroDSP::DryWet delayMix;
+    TandroDSP::DryWet reverbMix;
+
+    // Both sections are off until their state parameters arrive. Switching a section off asks for
+    // its state to be cleared, and the request holds while it stays off, so switching it on again
+    // starts from silence.
+    bool delayOn = false;
+    bool reverbOn = false;
+    bool delayResetRequested = false;
+    bool reverbResetRequested = false;
+
+private:
+    FloatBuffer delayWet;
+    FloatBuffer reverbA;
+    FloatBuffer reverbB;
+    FloatBuffer lowCutHz;
+    std::array<FloatBuffer, 2> shimmerSignals;
+    // Whether the section's state is silent since its last reset: nothing writes into a switched-off
+    // section, so one clear keeps it silent for as long as it stays off.
+    bool delayCleared = false;
+    bool reverbCleared = false;
+};
