@@ -2,8 +2,9 @@
 // sample, the preset name and the modified flag on its root.
 #include "PluginProcessor.h"
 
+#include "FiniteNumber.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <cmath>
 #include <iterator>
@@ -19,38 +20,6 @@ constexpr const char* kId = "id";
 constexpr const char* kValue = "value";
 constexpr const char* kPresetName = "PresetName";
 constexpr const char* kModified = "HasPresetBeenModified";
-
-// A stored value as a finite number: a number, or a text that is one decimal number and nothing
-// else, read the same in every locale.
-std::optional<double> finiteNumber (const juce::var& value)
-{
-    double number = 0.0;
-
-    if (value.isString())
-    {
-        const auto text = value.toString().trim().toStdString();
-        const char* first = text.data();
-        const char* last = first + text.size();
-        if (first != last && *first == '+')
-            ++first;
-
-        const auto [end, error] = std::from_chars (first, last, number);
-        if (first == last || error != std::errc() || end != last)
-            return std::nullopt;
-    }
-    else if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
-    {
-        number = (double) value;
-    }
-    else
-    {
-        return std::nullopt;
-    }
-
-    if (! std::isfinite (number))
-        return std::nullopt;
-    return number;
-}
 
 // The framework's binary XML: "VC2!", a little-endian length, the UTF-8 text. Read as the
 // framework reads it (a length past the end takes the bytes present), except that a text that is

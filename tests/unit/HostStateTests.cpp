@@ -144,7 +144,7 @@ TEST (HostState, ChunkIsTheParameterTreeAsBinaryXml)
     EXPECT_EQ (xml->getAttributeName (1), "PresetName");
     EXPECT_EQ (xml->getAttributeName (2), "HasPresetBeenModified");
     EXPECT_EQ (xml->getStringAttribute ("sample_data"), "UklGRg==");
-    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "Default") << "no current preset";
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "DEFAULT") << "the preset loaded at construction";
     EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "1");
 
     const auto& hostParameters = a.processor.kernel->getParameterList()->hostParameters;
@@ -157,6 +157,16 @@ TEST (HostState, ChunkIsTheParameterTreeAsBinaryXml)
         EXPECT_EQ (child->getStringAttribute ("id"), juce::String (id)) << "host order";
         EXPECT_FLOAT_EQ ((float) child->getDoubleAttribute ("value"), a.plain (id.c_str())) << id;
     }
+}
+
+TEST (HostState, WithoutACurrentPresetTheNameIsDefault)
+{
+    Instance a;
+    a.processor.presetManager->currentPreset.store (nullptr);
+    const auto chunk = a.save();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "Default");
 }
 
 TEST (HostState, BadChunksLeaveTheInstanceUnchanged)
