@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-Sampler::Sampler() = default;
+Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()) {}
 
 void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
 void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
@@ -170,6 +170,44 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     }
 }
 
+bool Sampler::advanceSteadily (ReadHead& head, size_t from, size_t to, const float* gate, const float* retrigger,
+                               double rateRatio, float gateBefore) noexcept
+{
+    // Most sub-blocks only move a playing head along: no note start, no retrigger, no seam, no
+    // end. Those are rendered without the per-frame decisions; anything else takes the full path.
+    for (size_t i = from; i < to; ++i)
+    {
+        const bool noteStart = gate[i] == 1.0f && gateBefore == 0.0f;
+        if (noteStart || (retrigger != nullptr && retrigger[i] > 0.0f))
+            return false;
+        gateBefore = gate[i] > 0.0f ? 1.0f : 0.0f;
+    }
+
+    const double sign = head.backward ? -1.0 : 1.0;
+    double position = head.position;
+    for (size_t i = from; i < to; ++i)
+    {
+        position += (double) (float) ((double) rates[i] * rateRatio) * sign;
+        positionsDouble[i] = position;
+    }
+
+    const double first = positionsDouble[from];
+    const double last = positionsDouble[to - 1];
+    const double x = loopMode != 0 ? (double) head.crossfadePercent * 0.005 * head.loopLength : 0.0;
+    const bool staysPlaying = head.backward ? last >= head.loopStart : last < head.end;
+    const bool clearOfSeams = loopMode == 0
+                              || (head.backward ? (first < head.end - x && last >= head.loopStart + x)
+                                                : (first >= head.loopStart + x && last < head.end - x));
+    if (! staysPlaying || ! clearOfSeams)
+        return false;
+
+    for (size_t i = from; i < to; ++i)
+        positions[i] = (float) positionsDouble[i];
+    vec::set (1.0f, gains.data + from, to - from);
+    head.position = last;
+    return true;
+}
+
 bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
 {
     auto& head = heads[h];
@@ -189,6 +227,13 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     const bool* firstCrossfading = &heads[firstHeadOf (h)].crossfading;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
     float gateBefore = previousGate[h];
+
+    if (head.playing && advanceSteadily (head, from, to, gate, retrigger, rateRatio, gateBefore))
+    {
+        previousGate[h] = gate[to - 1] > 0.0f ? 1.0f : 0.0f;
+        head.crossfadeStartFrame = 0.0f;
+        return false;
+    }
 
     // The loop is per sample, so the head's state lives in locals; the rare events that reset
     // heads (retrigger, note start) write it back, go through the head itself and reload it.
@@ -307,6 +352,22 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
 
     const float* frames = sample->channels[c % (size_t) sample->numChannels];
     const auto l = (double) length;
+
+    // Positions that all lie inside the sample, read forwards, need no per-frame checks.
+    float lo = 0.0f, hi = 0.0f;
+    vec::minMax (pos + from, to - from, lo, hi);
+    if (! reverse && lo >= 0.0f && (double) hi < l - 1.0)
+    {
+        for (size_t i = from; i < to; ++i)
+        {
+            const float p = pos[i];
+            const auto k = (size_t) p;
+            const float f = p - (float) k;
+            out[i] = frames[k] + (frames[k + 1] - frames[k]) * f;
+        }
+        return;
+    }
+
     for (size_t i = from; i < to; ++i)
     {
         double p = pos[i];

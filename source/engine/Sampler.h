@@ -76,12 +76,16 @@ protected:
     // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
     // whether the head entered its fade-out zone.
     bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
+    // The common case of a playing head that meets no event, seam or end in these frames.
+    bool advanceSteadily (ReadHead& head, size_t from, size_t to, const float* gate, const float* retrigger, double rateRatio,
+                          float gateBefore) noexcept;
     // Reads channel c of the sample at the positions of frames [from, to) into out.
     void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
     FloatBuffer positions, rates, gains, readOut;
+    std::unique_ptr<double[]> positionsDouble;
     size_t ratesLength = 0;
     const float* ratesPitch = nullptr;
 
