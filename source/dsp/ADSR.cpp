@@ -53,6 +53,46 @@ void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamp
     vec::divCRev (1000.0f, rates, rates, numSamples);
 }
 
+bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const float* retrigger,
+                        const ADSRParameters& parameters) const noexcept
+{
+    // Most blocks of a voice are idle or a held note that has settled at its sustain level; the
+    // level then stays where it is, and the per-sample stage machine has nothing to do.
+    auto constant = [n] (const ModulatedValue& m, float& value) {
+        value = m.value;
+        if (! m.useBuffer)
+            return true;
+        float lo = 0.0f, hi = 0.0f;
+        vec::minMax (m.buffer, n, lo, hi);
+        value = lo;
+        return lo == hi;
+    };
+    auto signal = [] (const float* x) {
+        ModulatedValue m;
+        m.setBuffer (x);
+        return m;
+    };
+
+    float g = 0.0f, r = 0.0f;
+    if (! constant (signal (gate), g) || (retriggerEnabled && (! constant (signal (retrigger), r) || r != 0.0f)))
+        return false;
+
+    if (g == 0.0f)
+        return ! previousGate && stage == releaseStage && level == 0.0f;
+
+    float v = 0.0f, sustain = 0.0f, decay = 0.0f;
+    if (! previousGate || stage != decayStage || ! constant (signal (peak), v) || ! constant (parameters.sustain, sustain)
+        || ! constant (parameters.decay, decay))
+        return false;
+
+    // The decay step as the stage machine takes it; once it no longer moves the level, it never will.
+    const float rate = parameters.decay.useBuffer ? 1000.0f / (std::max (decay, kShortestTimeMs) * (float) sampleRate) : rateOf (decay);
+    const float target = clamp01 (sustain) * v;
+    const float stepped = level + (target - level) * rate;
+    const float next = level > target ? std::max (stepped, target) : (level < target ? std::min (stepped, target) : level);
+    return next == level;
+}
+
 void ADSR::process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                     const ADSRParameters& parameters) noexcept
 {
@@ -63,6 +103,12 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
     // The attack time is taken only while idle or fading out, so a running attack keeps its slope.
     if (stage == releaseStage || stage == forcedFadeStage)
         latchedAttack = parameters.attack.at (0);
+
+    if (holdsSteady (numSamples, gate, peak, retrigger, parameters))
+    {
+        vec::set (squareOutput ? level * level : level, out, numSamples);
+        return;
+    }
 
     if (attackFromBuffer && parameters.attack.useBuffer)
         fillRates (parameters.attack, attackRates.data, numSamples);

@@ -54,6 +54,8 @@ public:
     float releaseLevel = 1.0f;
 
 private:
+    bool holdsSteady (size_t numSamples, const float* gate, const float* peak, const float* retrigger,
+                      const ADSRParameters& parameters) const noexcept;
     void fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept;
     float rateOf (float timeMs) const noexcept;
 };

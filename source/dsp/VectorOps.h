@@ -115,19 +115,23 @@ inline void sqrt (const float* a, float* dst, size_t n) noexcept
 }
 
 // Smallest and largest element of a non-empty buffer.
+// The reductions carry an OpenMP SIMD hint (compiled with -fopenmp-simd, no runtime): without it
+// the compiler keeps a float min/max reduction scalar.
 inline float min (const float* a, size_t n) noexcept
 {
     float m = a[0];
+#pragma omp simd reduction(min : m)
     for (size_t i = 1; i < n; ++i)
-        m = std::min (m, a[i]);
+        m = a[i] < m ? a[i] : m;
     return m;
 }
 
 inline float max (const float* a, size_t n) noexcept
 {
     float m = a[0];
+#pragma omp simd reduction(max : m)
     for (size_t i = 1; i < n; ++i)
-        m = std::max (m, a[i]);
+        m = a[i] > m ? a[i] : m;
     return m;
 }
 
@@ -141,8 +145,9 @@ inline void minMax (const float* a, size_t n, float& lo, float& hi) noexcept
 inline float maxAbs (const float* a, size_t n) noexcept
 {
     float m = 0.0f;
+#pragma omp simd reduction(max : m)
     for (size_t i = 0; i < n; ++i)
-        m = std::max (m, std::fabs (a[i]));
+        m = std::fabs (a[i]) > m ? std::fabs (a[i]) : m;
     return m;
 }
 
