@@ -165,6 +165,12 @@ void BiquadFilter::reset()
         state->reset();
 }
 
+void BiquadFilter::clearMemory() noexcept
+{
+    for (auto& state : states)
+        state->clear();
+}
+
 void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain) noexcept
 {
     const float nyquistLimit = kMaximumFrequencyRatio * coefficients.sampleRate;

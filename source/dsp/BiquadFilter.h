@@ -49,6 +49,8 @@ public:
     virtual ~BiquadState() = default;
 
     virtual void reset() noexcept = 0;
+    // Forgets the memory, so the next sample is filtered as if after silence.
+    virtual void clear() noexcept = 0;
     // Runs after every chunk the section has filtered.
     virtual void afterChunk() noexcept = 0;
     // Filters in place with the given coefficients, continuing from the memory left by the last call,
@@ -64,6 +66,7 @@ class DirectFormBiquadState final : public BiquadState
 public:
     // A reset keeps the memory: only a new prepare, which makes new sections, starts from silence.
     void reset() noexcept override {}
+    void clear() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
     void afterChunk() noexcept override {}
     void filter (float* samples, size_t numSamples, const BiquadCoefficients& c) noexcept override;
 
@@ -80,6 +83,9 @@ public:
     // Creates numChannels x stages fresh sections, so the filter memory starts from silence.
     void prepare (int channels, double rate) override;
     void reset() override;
+    // Starts every section from silence, as a new prepare would, without allocating: for an owner
+    // that switches the filter on or changes its type and must not hear the old ringing.
+    void clearMemory() noexcept;
     // Frequency and resonance are read at the first sample of each chunk. Chunks are blockSize long
     // when both come from buffers, otherwise the whole call is one chunk. The frequency is held
     // inside (0, 0.49 x sample rate], and a design that would be unstable or non-finite is not
