@@ -21,6 +21,14 @@ void Gain::process (float* samples, unsigned numSamples, const GainParameters& p
         return;
     }
 
+    // A gain that holds still costs one exponential, computed as each sample's would be.
+    const float first = parameters.gain.buffer[0];
+    if (vec::allEqual (parameters.gain.buffer, numSamples, first))
+    {
+        vec::mulC (samples, std::exp (first * kDecibelsToExponent), samples, numSamples);
+        return;
+    }
+
     vec::mulC (parameters.gain.buffer, kDecibelsToExponent, factors.data, numSamples);
     vec::exp (factors.data, factors.data, numSamples);
     vec::mul (samples, factors.data, samples, numSamples);
