@@ -254,6 +254,43 @@ TEST (VoiceModulation, PerNoteMotionValueDrivesItsDestination)
     EXPECT_NEAR (out[6000], 0.5f * kOutputGain * 0.5f, 1e-4f);
 }
 
+TEST (VoiceModulation, AnIdleFirstVoiceKeepsItsModulationEnvelopeClosed)
+{
+    // Voice 0 runs its modulation envelope even while idle (it renders the shared LFOs). Its last
+    // note ended in a short sub-block after long ones: the gate it reads from then on must be
+    // closed, not what the long sub-blocks left behind.
+    ProcessorHarness h (44100.0, 512);
+    sineSample (h);
+    h.setParameter ("AmpRelease", 2.0f);
+    h.setParameter ("EnvelopeDestination1", 3.0f);
+    h.setParameter ("EnvelopeAmount1", 100.0f);
+    // The note-off for a key nobody holds only cuts the block, so the release ends in a short piece.
+    h.render (1536, { { 0, on (60) }, { 1024, juce::MidiMessage::noteOff (1, 60) }, { 1124, juce::MidiMessage::noteOff (1, 90) } });
+    h.render (4096);
+    auto& voice = *kernelOf (h).polySynth->voices[0];
+    EXPECT_FALSE (voice.active);
+    EXPECT_EQ (voice.modEnvelope.level, 0.0f);
+}
+
+TEST (VoiceModulation, TransportPlacesTheLfosOnTheHostsBarGrid)
+{
+    SamplerMonoSynth voice (nullptr);
+    voice.prepare (2, 48000.0);
+    TransportInfo transport;
+    transport.bpm = 90.0;
+    transport.timeSigNumerator = 3.0;
+    transport.ppqPosition = 10.0;
+    voice.setTransport (transport, true, 4800);
+    for (const auto& stage : voice.lfos)
+    {
+        EXPECT_EQ (stage.lfo.tempo, 90.0f);
+        EXPECT_EQ (stage.lfo.barBeats, 3);
+        EXPECT_TRUE (stage.lfo.playing);
+        // 4800 frames at 48 kHz and 90 bpm are 0.15 beats.
+        EXPECT_NEAR (stage.lfo.ppqPosition, 10.0 + 3.0 + 0.15, 1e-9);
+    }
+}
+
 namespace
 {
 // One voice's catalogue of the motion sequencer, bound to the product's parameters.
