@@ -68,7 +68,7 @@ void FilterStage::process (float* io, size_t n, size_t channel, const FilterStag
     const size_t chunk = filter.resonance.useBuffer ? std::max<size_t> (mainFilter.blockSize, 1) : n;
     const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
     for (size_t i = 0; i < n; i += chunk)
-        cutoff[i] = noteToHz (std::clamp (cutoff[i], kLowestCutoffNote, highest));
+        cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
 
     mainFilter.process (io, n, channel, filter);
 }
