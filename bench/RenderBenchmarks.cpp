@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -59,10 +60,30 @@ void fourteenVoicesWithEffects (benchmark::State& state)
         setParameter (p, "ReverbShimmerAmount", 50.0f);
     });
 }
+
+// Drive, filter, both LFOs and the modulation envelope active on every voice.
+void fourteenModulatedVoices (benchmark::State& state)
+{
+    renderScenario (state, 14, [] (QuillmoorProcessor& p) {
+        const std::pair<const char*, float> settings[] = {
+            { "LoopStart", 20.0f },        { "LoopCrossfade", 30.0f },      { "PreFilterState", 1.0f },
+            { "PreFilterShape", 1.0f },    { "PreFilterDrive", 12.0f },     { "PreFilterBlend", 70.0f },
+            { "FilterState", 1.0f },       { "FilterCutoff", 1200.0f },     { "FilterResonance", 6.0f },
+            { "FilterEnvelope", 40.0f },   { "FilterKeyboard", 50.0f },     { "Lfo1Destination1", 21.0f },
+            { "Lfo1Amount1", 30.0f },      { "Lfo1FreeRate", 3.0f },        { "Lfo2Destination1", 2.0f },
+            { "Lfo2Amount1", 50.0f },      { "Lfo2Waveform", 1.0f },        { "Lfo2FreeRate", 0.5f },
+            { "EnvelopeDestination1", 18.0f }, { "EnvelopeAmount1", 60.0f }, { "EnvelopeDecay", 2000.0f },
+            { "AmpSustain", 1.0f },
+        };
+        for (const auto& [id, value] : settings)
+            setParameter (p, id, value);
+    });
+}
 } // namespace
 
 BENCHMARK (oneVoice)->Name ("1 voice")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK (fourteenVoices)->Name ("14 voices")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenModulatedVoices)->Name ("14 voices, drive, filter, both LFOs and the modulation envelope active")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK (fourteenVoicesWithEffects)->Name ("14 voices with delay, shimmer and reverb on")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

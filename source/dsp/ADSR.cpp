@@ -48,6 +48,14 @@ void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamp
         vec::set (rateOf (timeMs.value), rates, numSamples);
         return;
     }
+    // A time that holds still gives one rate, computed as each sample's would be.
+    const float first = timeMs.buffer[0];
+    if (numSamples > 0 && vec::allEqual (timeMs.buffer, numSamples, first))
+    {
+        const float t = std::min (std::max (first, kShortestTimeMs), std::numeric_limits<float>::max());
+        vec::set (1000.0f / (t * (float) sampleRate), rates, numSamples);
+        return;
+    }
     vec::clamp (timeMs.buffer, rates, numSamples, kShortestTimeMs, std::numeric_limits<float>::max());
     vec::mulC (rates, (float) sampleRate, rates, numSamples);
     vec::divCRev (1000.0f, rates, rates, numSamples);

@@ -20,6 +20,23 @@ float hzToNote (float hz) noexcept
     return 17.31234f * std::log (0.1223122f * hz);
 }
 
+void notesToHz (const float* notes, float* hz, size_t n) noexcept
+{
+    vec::thresholdGT (notes, hz, n, 1499.0f);
+    vec::mulC (hz, 0.057762265f, hz, n);
+    vec::exp (hz, hz, n);
+    vec::mulC (hz, 8.175799f, hz, n);
+}
+
+void hzToNotes (const float* hz, float* notes, size_t n) noexcept
+{
+    vec::mulC (hz, 0.1223122f, notes, n);
+    vec::ln (notes, notes, n);
+    vec::mulC (notes, 17.31234f, notes, n);
+    // ln of 0 or less is -inf or NaN.
+    vec::replaceNonFinite (notes, n, -1500.0f);
+}
+
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, size_t n) noexcept
 {
     if (out != c)

@@ -9,6 +9,12 @@ float noteToHz (float note) noexcept;
 // Frequency to floating-point MIDI note; -1500 for 0 Hz or less.
 float hzToNote (float hz) noexcept;
 
+// noteToHz over a block, as 8.175799 x e^(0.057762265 x note); notes may be hz.
+void notesToHz (const float* notes, float* hz, size_t n) noexcept;
+
+// hzToNote over a block; hz may be notes.
+void hzToNotes (const float* hz, float* notes, size_t n) noexcept;
+
 // out[i] = a[i] * b[i] + c[i]; out may be any of the inputs.
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, size_t n) noexcept;
 

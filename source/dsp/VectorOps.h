@@ -261,10 +261,45 @@ inline void cos (const float* a, float* dst, size_t n) noexcept
         dst[i] = std::cos (a[i]);
 }
 
+// tanh within one unit in the last place, written without branches so that the loop vectorises:
+// an odd polynomial near 0, 1 - 2 / (e^2|x| + 1) beyond. NaN stays NaN.
+inline float tanhKernel (float x) noexcept
+{
+    const float ax = x < 0.0f ? -x : x;
+    const float z = x * x;
+    float s = -5.70498872745e-3f;
+    s = s * z + 2.06390887954e-2f;
+    s = s * z - 5.37397155531e-2f;
+    s = s * z + 1.33314422036e-1f;
+    s = s * z - 3.33332819422e-1f;
+    s = s * z * x + x;
+
+    // e^(2|x|), with |x| held at 10 (tanh is 1 in single precision well before): Cody-Waite
+    // reduction by ln 2 and a degree-6 polynomial, scaled by 2^k built from its bits.
+    const float t = 2.0f * (ax < 10.0f ? ax : 10.0f);
+    const float k = (t * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
+    const float r = (t - k * 0.693359375f) - k * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * r * r + r + 1.0f;
+    const std::int32_t exponentBits = ((std::int32_t) k + 127) << 23;
+    float scale;
+    std::memcpy (&scale, &exponentBits, sizeof (scale));
+    const float l = 1.0f - 2.0f / (p * scale + 1.0f);
+
+    // tanh is odd: the sign of x also keeps -0 negative.
+    const float y = std::copysign (ax < 0.625f ? s : l, x);
+    return x != x ? x : y;
+}
+
 inline void tanh (const float* a, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dst[i] = std::tanh (a[i]);
+        dst[i] = tanhKernel (a[i]);
 }
 
 inline void atan (const float* a, float* dst, size_t n) noexcept
@@ -292,5 +327,21 @@ inline void replaceNonFinite (float* a, size_t n, float replacement) noexcept
     for (size_t i = 0; i < n; ++i)
         if (! std::isfinite (a[i]))
             a[i] = replacement;
+}
+
+// Rounds to the nearest integer, halves away from zero.
+inline void round (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = std::round (a[i]);
+}
+
+// Whether every element equals value; stops at the first that does not.
+inline bool allEqual (const float* a, size_t n, float value) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != value)
+            return false;
+    return true;
 }
 } // namespace vec

@@ -17,11 +17,36 @@ float cleaned (float v) noexcept
     const float a = std::fabs (v);
     return a > 1.0e-15f && a < 1.0e15f ? v : 0.0f;
 }
+
+// Catalogue positions by source.
+constexpr size_t kLfo1Catalogue = 0;
+constexpr size_t kEnvelopeCatalogue = 2;
+constexpr size_t kMotionCatalogue = 3;
+
+// Per LFO: its rate, phase offset and the amounts of its two destinations.
+struct LfoParameterIds
+{
+    int freeRate, syncOffset, amount1, amount2;
+};
+constexpr LfoParameterIds kLfoIds[2] = {
+    { ParameterIds::Lfo1FreeRate, ParameterIds::Lfo1SyncOffset, ParameterIds::Lfo1Amount1, ParameterIds::Lfo1Amount2 },
+    { ParameterIds::Lfo2FreeRate, ParameterIds::Lfo2SyncOffset, ParameterIds::Lfo2Amount1, ParameterIds::Lfo2Amount2 },
+};
 } // namespace
+
+void VelocityCurve::apply (const float* velocity, size_t n) noexcept
+{
+    const float a = std::clamp (amount, 0.0f, 100.0f) * 0.01f;
+    vec::subCRev (1.0f, velocity, buffer.data, n);
+    vec::mulC (buffer.data, -a, buffer.data, n);
+    vec::addC (buffer.data, 1.0f, buffer.data, n);
+}
 
 SamplerMonoSynth::SamplerMonoSynth (ParameterList* parameters) : parameterList (parameters)
 {
-    vec::set (1.0f, volume.data, volume.capacity);
+    catalogues.reserve (ModulationDestinationCatalog::kSourceCount);
+    for (int source = 0; source < ModulationDestinationCatalog::kSourceCount; ++source)
+        catalogues.emplace_back (source);
 }
 
 void SamplerMonoSynth::prepare (int channels, double rate)
@@ -30,16 +55,43 @@ void SamplerMonoSynth::prepare (int channels, double rate)
     engine.prepare (channels, rate);
     sampleGain.prepare (channels, rate);
     ampEnvelope.prepare (channels, rate);
+    modEnvelope.prepare (1, rate);
+    for (auto& lfo : lfos)
+        lfo.prepare (rate);
+    drive.prepare (channels, rate);
+    filter.prepare (channels, rate);
+
+    if (! cataloguesBound && parameterList != nullptr)
+    {
+        const LocalDestinations local { pitch.data, volumeAndPan.volume.data, volumeAndPan.panStage.pan.data, offsetModulation.data };
+        for (auto& catalogue : catalogues)
+            bindDestinations (catalogue, *parameterList, bufferList, voiceIndex, local);
+        cataloguesBound = true;
+    }
+
     // A restart of the amplitude envelope fades the old level out first, so notes never click.
     ampEnvelope.restartFromLevel = false;
 }
 
-void SamplerMonoSynth::setTransport (const TransportInfo&, bool, size_t) {}
+void SamplerMonoSynth::setTransport (const TransportInfo& transport, bool playing, size_t startFrame)
+{
+    const int barBeats = (int) transport.timeSigNumerator;
+    const double position = transport.ppqPosition + barBeats + (double) startFrame / sampleRate * transport.bpm / 60.0;
+    for (auto& stage : lfos)
+    {
+        stage.lfo.tempo = (float) transport.bpm;
+        stage.lfo.barBeats = barBeats;
+        stage.lfo.playing = playing;
+        stage.lfo.ppqPosition = position;
+    }
+}
 
 void SamplerMonoSynth::setLegato (bool shouldBeLegato)
 {
     legato = shouldBeLegato;
     ampEnvelope.retriggerEnabled = shouldBeLegato;
+    filter.envelope.retriggerEnabled = shouldBeLegato;
+    modEnvelope.retriggerEnabled = shouldBeLegato;
     engine.retriggerMode = shouldBeLegato;
 }
 
@@ -52,7 +104,12 @@ bool SamplerMonoSynth::updateActive()
         if (wasActive)
         {
             ampEnvelope.reset();
+            filter.envelope.reset();
+            modEnvelope.reset();
             engine.reset();
+            // An idle voice's control buffers are not refilled, yet voice 0 still runs its
+            // modulation envelope for the shared LFOs: it must read a closed gate, not an old one.
+            vec::zero (gate.buffer.data, gate.buffer.capacity);
         }
         wasActive = false;
         active = false;
@@ -64,7 +121,7 @@ bool SamplerMonoSynth::updateActive()
     return true;
 }
 
-const float* SamplerMonoSynth::parameterBuffer (int index) const
+float* SamplerMonoSynth::parameterBuffer (int index) const
 {
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, (size_t) index) : nullptr;
 }
@@ -77,22 +134,109 @@ ModulatedValue SamplerMonoSynth::modulated (int index, float fallback) const
     return v;
 }
 
+ADSRParameters SamplerMonoSynth::envelopeParameters (int attack, int decay, int sustain, int release) const
+{
+    ADSRParameters p;
+    p.attack = modulated (attack, 2.0f);
+    p.decay = modulated (decay, 100.0f);
+    p.sustain = modulated (sustain, 0.85f);
+    p.release = modulated (release, 500.0f);
+    return p;
+}
+
+void SamplerMonoSynth::applyModulationMatrix (size_t n)
+{
+    using namespace ParameterIds;
+
+    vec::zero (offsetModulation.data, n);
+
+    auto& controllers = catalogues[kMotionCatalogue];
+    struct Route
+    {
+        int amount;
+        const float* source;
+        bool bipolar;
+    };
+    const Route routes[numExpressionConnections] = {
+        { ModWheelAmount1, modWheelBuffer, true }, { SlideAmount1, slide.data, false },
+        { PressureAmount1, pressure.data, false }, { ModWheelAmount2, modWheelBuffer, true },
+        { SlideAmount2, slide.data, false },       { PressureAmount2, pressure.data, false },
+    };
+    for (size_t c = 0; c < numExpressionConnections; ++c)
+    {
+        expressionConnections[c].amount = parameterBuffer (routes[c].amount);
+        expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
+    }
+
+    const float* motion = motionBuffer;
+    if (perNoteMotion)
+    {
+        vec::set (perNoteMotionValue, perNoteMotionBuffer.data, n);
+        motion = perNoteMotionBuffer.data;
+    }
+    motionConnections[0].amount = parameterBuffer (MotionSeqAmount1);
+    motionConnections[1].amount = parameterBuffer (MotionSeqAmount2);
+    for (auto& connection : motionConnections)
+        connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
+
+    envelopeVelocity.apply (velocity.buffer.data, n);
+    modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
+                         envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
+    envelopeConnections[0].amount = parameterBuffer (EnvelopeAmount1);
+    envelopeConnections[1].amount = parameterBuffer (EnvelopeAmount2);
+    for (auto& connection : envelopeConnections)
+        connection.apply (n, modEnvelopeOut.data, scratch.data, catalogues[kEnvelopeCatalogue], false, 1.0f);
+}
+
+void SamplerMonoSynth::renderLfo (size_t n, size_t j)
+{
+    auto& stage = lfos[j];
+    stage.rate = parameterBuffer (kLfoIds[j].freeRate);
+    stage.offset = parameterBuffer (kLfoIds[j].syncOffset);
+    stage.render (n, retrigger.data);
+}
+
+void SamplerMonoSynth::applyLfo (size_t n, size_t j)
+{
+    lfos[j].applyToDestinations (n, parameterBuffer (kLfoIds[j].amount1), parameterBuffer (kLfoIds[j].amount2),
+                                 catalogues[kLfo1Catalogue + j]);
+}
+
 void SamplerMonoSynth::applyVoiceModulation (size_t n)
 {
     using namespace ParameterIds;
 
-    // Velocity curve: 0 % plays every note at full level, 100 % follows the velocity.
-    const float amount = std::clamp (ampVelocityAmount, 0.0f, 100.0f) * 0.01f;
-    vec::subCRev (1.0f, velocity.buffer.data, ampVelocity.data, n);
-    vec::mulC (ampVelocity.data, -amount, ampVelocity.data, n);
-    vec::addC (ampVelocity.data, 1.0f, ampVelocity.data, n);
+    ampVelocity.apply (velocity.buffer.data, n);
+    filterVelocity.apply (velocity.buffer.data, n);
 
-    ADSRParameters envelope;
-    envelope.attack = modulated (AmpAttack, 2.0f);
-    envelope.decay = modulated (AmpDecay, 100.0f);
-    envelope.sustain = modulated (AmpSustain, 1.0f);
-    envelope.release = modulated (AmpRelease, 100.0f);
-    ampEnvelope.process (ampEnvelopeOut.data, n, gate.buffer.data, ampVelocity.data, retrigger.data, envelope);
+    if (float* vibratoAmount = parameterBuffer (VibratoAmount); vibratoAmount != nullptr && vibratoBuffer != nullptr)
+    {
+        vec::clamp (vibratoAmount, vibratoAmount, n, 0.0f, 10.0f);
+        multiplyAdd (vibratoBuffer, vibratoAmount, pitch.data, pitch.data, n);
+    }
+
+    // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
+    // the played pitch, before transposition.
+    float* offset = filter.cutoffOffset.data;
+    filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
+                             envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
+    if (const float* depth = parameterBuffer (FilterEnvelope))
+    {
+        vec::mul (offset, depth, offset, n);
+        vec::mulC (offset, 0.97f, offset, n);
+    }
+    else
+    {
+        vec::zero (offset, n);
+    }
+    if (const float* keyboard = parameterBuffer (FilterKeyboard))
+    {
+        vec::subC (pitch.data, filter.referenceNote, scratch.data, n);
+        multiplyAdd (scratch.data, keyboard, offset, offset, n);
+    }
+
+    ampEnvelope.process (ampEnvelopeOut.data, n, gate.buffer.data, ampVelocity.buffer.data, retrigger.data,
+                         envelopeParameters (AmpAttack, AmpDecay, AmpSustain, AmpRelease));
 
     if (const float* octave = parameterBuffer (Octave))
         scaleAdd (octave, 12.0f, pitch.data, pitch.data, n);
@@ -101,21 +245,28 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     if (const float* fine = parameterBuffer (Fine))
         scaleAdd (fine, 0.01f, pitch.data, pitch.data, n);
 
-    vec::zero (offsetModulation.data, n);
     scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
     engine.offsetModulation = offsetModulation.data;
 }
 
 void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
 {
+    using namespace ParameterIds;
+
     engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
 
     GainParameters gain;
-    gain.gain = modulated (ParameterIds::SampleGain, 0.0f);
+    gain.gain = modulated (SampleGain, 0.0f);
     sampleGain.process (out, (unsigned) n, gain);
 
+    // A stage that is off passes the signal unchanged, so its buffers are not even fetched.
+    if (drive.on)
+        drive.process (out, n, channel, { parameterBuffer (PreFilterDrive), parameterBuffer (PreFilterStrength), parameterBuffer (PreFilterBlend) });
+    if (filter.on)
+        filter.process (out, n, channel, { parameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+
     vec::mul (out, ampEnvelopeOut.data, out, n);
-    vec::mul (out, volume.data, out, n);
+    volumeAndPan.process (out, n, channel);
 }
 
 void SamplerMonoSynth::publishDisplay() noexcept

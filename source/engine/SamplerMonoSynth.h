@@ -2,19 +2,38 @@
 
 #include "../dsp/ADSR.h"
 #include "../dsp/Gain.h"
+#include "../processor/ModulationDestinations.h"
+#include "DriveStage.h"
+#include "FilterStage.h"
+#include "LfoStage.h"
+#include "ModulationConnection.h"
 #include "MonoSynth.h"
 #include "Sampler.h"
+#include "VolumeAndPanStage.h"
 
+#include <array>
 #include <atomic>
 #include <vector>
 
 class ParameterList;
 
-// The instrument's voice: the sample engine, sample gain and amplitude envelope under the voice's
-// modulation, volume and pan.
+// A velocity-curve amount (percent) and the curved velocity of the current sub-block.
+struct VelocityCurve
+{
+    // 0 % gives every note full level, 100 % follows the velocity: v' = 1 - amount / 100 x (1 - v).
+    void apply (const float* velocity, size_t numFrames) noexcept;
+
+    float amount = 0.0f;
+    FloatBuffer buffer;
+};
+
+// The instrument's voice: the sample engine, sample gain, drive, filter, amplitude envelope, pan and
+// volume, under the modulation matrix, two LFOs and the modulation envelope.
 class SamplerMonoSynth : public MonoSynth
 {
 public:
+    static constexpr size_t numExpressionConnections = 6;
+
     explicit SamplerMonoSynth (ParameterList* parameters);
 
     void prepare (int channels, double rate) override;
@@ -25,7 +44,15 @@ public:
     bool updateActive() override;
     void releaseNow() override { ampEnvelope.stage = TandroDSP::ADSR::forcedFadeStage; }
 
-    // Control work of one sub-block, after the note events: envelopes, transposition, sample offset.
+    // Control work of one sub-block, in this order, after the note events.
+    // Mod wheel, slide, pressure, motion sequencer and the modulation envelope onto their destinations.
+    void applyModulationMatrix (size_t numFrames);
+    // LFO j (0 or 1) renders its own cycle into its output.
+    void renderLfo (size_t numFrames, size_t j);
+    // LFO j's output onto its two destinations.
+    void applyLfo (size_t numFrames, size_t j);
+    // Velocity curves, vibrato, filter and amplitude envelopes, keyboard tracking, transposition and
+    // the sample offset; active voices only.
     void applyVoiceModulation (size_t numFrames);
     // Publishes what the sample view shows; audio thread, after a sub-block.
     void publishDisplay() noexcept;
@@ -35,12 +62,36 @@ public:
 
     // Parameter routing from the poly synth.
     void setSamplerMode (int mode) noexcept { samplerMode = mode; }
-    void setAmpVelocityAmount (float percent) noexcept { ampVelocityAmount = percent; }
 
+    DriveStage drive;
+    FilterStage filter;
+    std::array<LfoStage, 2> lfos;
     Sampler engine;
     Gain sampleGain;
-    TandroDSP::ADSR ampEnvelope;
-    FloatBuffer ampEnvelopeOut, offsetModulation, volume, pan, ampVelocity;
+    TandroDSP::ADSR ampEnvelope, modEnvelope;
+    FloatBuffer modEnvelopeOut;
+    VolumeAndPanStage volumeAndPan;
+    FloatBuffer ampEnvelopeOut, offsetModulation, scratch;
+
+    // Mod wheel 1, slide 1, pressure 1, mod wheel 2, slide 2, pressure 2.
+    std::array<ModulationConnection, numExpressionConnections> expressionConnections;
+    std::array<ModulationConnection, 2> motionConnections;
+    std::array<ModulationConnection, 2> envelopeConnections;
+    // By source: LFO 1, LFO 2, modulation envelope, motion sequencer, performance controllers (the
+    // voice drives the controllers through the motion sequencer's, which has the same entries).
+    std::vector<ModulationDestinationCatalog> catalogues;
+    VelocityCurve ampVelocity, filterVelocity, envelopeVelocity;
+
+    // Per-note motion: each note keeps the sequencer's value at its start instead of following it.
+    bool perNoteMotion = false;
+    float perNoteMotionValue = 0.0f;
+    FloatBuffer perNoteMotionBuffer;
+
+    // Shared inputs of the sub-block, handed over by the poly synth; null reads as none.
+    const float* vibratoBuffer = nullptr;
+    const float* modWheelBuffer = nullptr;
+    const float* motionBuffer = nullptr;
+
     int samplerMode = 0;
     float sampleStartValue = 0.0f, sampleEndValue = 100.0f, loopStartValue = 0.0f;
     int loopModeValue = 0;
@@ -48,10 +99,11 @@ public:
     ParameterList* parameterList;
 
 private:
-    const float* parameterBuffer (int index) const;
+    float* parameterBuffer (int index) const;
     ModulatedValue modulated (int index, float fallback) const;
+    ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
 
-    float ampVelocityAmount = 0.0f;
     bool wasActive = true;
+    bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };
 };

@@ -3,6 +3,7 @@
 #include "../dsp/VectorOps.h"
 #include "../processor/ParameterIds.h"
 
+#include <algorithm>
 #include <cmath>
 
 SamplerPolySynth::SamplerPolySynth (ParameterBufferList* list, ParameterList* parameters) : PolySynth (list, parameters)
@@ -15,12 +16,15 @@ SamplerPolySynth::SamplerPolySynth (ParameterBufferList* list, ParameterList* pa
 void SamplerPolySynth::prepare (int channels, double rate)
 {
     PolySynth::prepare (channels, rate);
+    vibratoLfo.prepare (1, rate);
+    vibratoLfo.randomTracking = false;
     effects.prepare (channels, rate);
 }
 
 void SamplerPolySynth::reset()
 {
     PolySynth::reset();
+    vibratoLfo.reset();
     effects.reset();
 }
 
@@ -38,6 +42,10 @@ void SamplerPolySynth::setSample (const SampleBuffer* sample) noexcept
 
 void SamplerPolySynth::process (size_t n)
 {
+    LfoParameters vibrato;
+    vibrato.rate = bufferList->getBuffer (0, ParameterIds::VibratoSpeed);
+    vibratoLfo.render (vibratoBuffer.data, n, 0, vibrato, nullptr);
+
     bool changed = false;
     modWheelRamp.update ((uint64_t) (sampleRate * 0.02));
     modWheelBuffer = modWheelRamp.render (n, changed);
@@ -64,10 +72,37 @@ void SamplerPolySynth::process (size_t n)
         auto& v = *voices[i];
         if (! v.active && i != 0)
             continue;
-        vec::set (1.0f, v.volume.data, n);
-        vec::zero (v.pan.data, n);
+        v.volumeAndPan.clear (n);
+        v.vibratoBuffer = vibratoBuffer.data;
+        v.motionBuffer = motionBuffer;
+        v.modWheelBuffer = modWheelBuffer;
+        v.applyModulationMatrix (n);
+        processLfos (v, i, n);
         if (v.active)
             v.applyVoiceModulation (n);
+    }
+}
+
+void SamplerPolySynth::processLfos (SamplerMonoSynth& v, size_t voiceIndex, size_t n)
+{
+    for (size_t j : { size_t (1), size_t (0) })
+    {
+        auto& output = v.lfos[j].output;
+        if (lfoSyncMode[j] == Lfo::triggered)
+        {
+            v.renderLfo (n, j);
+        }
+        else if (voiceIndex == 0)
+        {
+            v.renderLfo (n, j);
+            vec::copy (output.data, sharedLfo[j].data, n);
+        }
+        else
+        {
+            vec::copy (sharedLfo[j].data, output.data, n);
+        }
+        lfoMeter[j] = output[0];
+        v.applyLfo (n, j);
     }
 }
 
@@ -103,13 +138,48 @@ void SamplerPolySynth::parameterChanged (int index, float value)
     const int rounded = (int) std::round (value);
     effects.setParameter (index, value);
 
+    if (index == Lfo1SyncMode || index == Lfo2SyncMode)
+        lfoSyncMode[index == Lfo1SyncMode ? 0 : 1] = std::clamp (rounded, 0, 2);
+
     for (auto& voice : voices)
     {
         auto& v = *voice;
         switch (index)
         {
             case Velocity:
-                v.setAmpVelocityAmount (value);
+                v.ampVelocity.amount = value;
+                break;
+            case VelocityFilterLevel:
+                v.filterVelocity.amount = value;
+                break;
+            case EnvelopeVelocity:
+                v.envelopeVelocity.amount = value;
+                break;
+            case ModWheelDestination1:
+                v.expressionConnections[0].destinationIndex = rounded;
+                break;
+            case SlideDestination1:
+                v.expressionConnections[1].destinationIndex = rounded;
+                break;
+            case PressureDestination1:
+                v.expressionConnections[2].destinationIndex = rounded;
+                break;
+            case ModWheelDestination2:
+                v.expressionConnections[3].destinationIndex = rounded;
+                break;
+            case SlideDestination2:
+                v.expressionConnections[4].destinationIndex = rounded;
+                break;
+            case PressureDestination2:
+                v.expressionConnections[5].destinationIndex = rounded;
+                break;
+            case EnvelopeDestination1:
+            case EnvelopeDestination2:
+                v.envelopeConnections[index == EnvelopeDestination1 ? 0 : 1].destinationIndex = rounded;
+                break;
+            case MotionSeqDestination1:
+            case MotionSeqDestination2:
+                v.motionConnections[index == MotionSeqDestination1 ? 0 : 1].destinationIndex = rounded;
                 break;
             case SamplerMode:
                 v.setSamplerMode (rounded);
@@ -135,6 +205,38 @@ void SamplerPolySynth::parameterChanged (int index, float value)
                 break;
             case LoopCrossfade:
                 v.engine.setLoopCrossfade (value);
+                break;
+            case PreFilterState:
+                v.drive.on = value != 0.0f;
+                break;
+            case PreFilterShape:
+                v.drive.setShape (rounded);
+                break;
+            case FilterState:
+                v.filter.setOn (value != 0.0f);
+                break;
+            case FilterType:
+                v.filter.setType (rounded);
+                break;
+            case Lfo1SyncMode:
+            case Lfo2SyncMode:
+                v.lfos[index == Lfo1SyncMode ? 0 : 1].lfo.syncMode = lfoSyncMode[index == Lfo1SyncMode ? 0 : 1];
+                break;
+            case Lfo1SyncRate:
+            case Lfo2SyncRate:
+                v.lfos[index == Lfo1SyncRate ? 0 : 1].lfo.syncRate = value;
+                break;
+            case Lfo1Waveform:
+            case Lfo2Waveform:
+                v.lfos[index == Lfo1Waveform ? 0 : 1].setWaveform (rounded);
+                break;
+            case Lfo1Destination1:
+            case Lfo1Destination2:
+                v.lfos[0].destinations[index == Lfo1Destination1 ? 0 : 1].destinationIndex = rounded;
+                break;
+            case Lfo2Destination1:
+            case Lfo2Destination2:
+                v.lfos[1].destinations[index == Lfo2Destination1 ? 0 : 1].destinationIndex = rounded;
                 break;
             default:
                 return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/Effects.h"
+#include "../dsp/Lfo.h"
 #include "PolySynth.h"
 #include "SamplerMonoSynth.h"
 
@@ -27,10 +28,17 @@ public:
     void renderStereo (float* left, float* right, size_t numFrames);
     void parameterChanged (int index, float value);
 
-    const float* motionBuffer = nullptr;
+    Lfo vibratoLfo;
+    FloatBuffer vibratoBuffer;
+    // Per LFO: 2 gives every voice its own cycle; otherwise voice 0 renders it for all.
+    int lfoSyncMode[2] {};
+    FloatBuffer sharedLfo[2];
+    // The first output value of each LFO, of the last voice processed.
     float lfoMeter[2] {};
     Effects effects;
+    const float* motionBuffer = nullptr;
 
 private:
-    FloatBuffer vibratoBuffer;
+    // The LFOs of a voice: LFO 2 first, since it may drive LFO 1.
+    void processLfos (SamplerMonoSynth& voice, size_t voiceIndex, size_t numFrames);
 };

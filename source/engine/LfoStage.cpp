@@ -1,0 +1,29 @@
+#include "LfoStage.h"
+
+void LfoStage::prepare (double sampleRate)
+{
+    lfo.prepare (1, sampleRate);
+    lfo.smoothing = true;
+    lfo.squareAmount = false;
+}
+
+void LfoStage::render (size_t n, const float* trigger) noexcept
+{
+    LfoParameters parameters;
+    parameters.rate = rate;
+    parameters.phaseOffset = offset;
+    lfo.render (output.data, n, 0, parameters, trigger);
+}
+
+void LfoStage::applyToDestinations (size_t n, const float* amount1, const float* amount2, ModulationDestinationCatalog& catalogue)
+{
+    destinations[0].amount = amount1;
+    destinations[1].amount = amount2;
+    for (auto& d : destinations)
+        d.apply (n, output.data, scratch.data, catalogue, false, 1.0f);
+}
+
+void LfoStage::setWaveform (int waveform) noexcept
+{
+    lfo.waveform = waveform >= 1 && waveform <= 5 ? waveform : Lfo::sine;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "../dsp/Lfo.h"
+#include "../dsp/ProcessBlock.h"
+#include "ModulationConnection.h"
+
+#include <array>
+
+// One of a voice's two modulation LFOs with its two destinations.
+class LfoStage
+{
+public:
+    virtual ~LfoStage() = default;
+
+    // One channel, smoothed, with the depth applied linearly by the destinations' amounts.
+    void prepare (double sampleRate);
+    // Renders into output with the rate and offset buffers set by the voice; trigger restarts the
+    // cycle in trigger mode.
+    void render (size_t numFrames, const float* trigger) noexcept;
+    // Adds output, already bipolar, into both destinations; a destination whose amount or the output
+    // is constant 0 is skipped.
+    void applyToDestinations (size_t numFrames, const float* amount1, const float* amount2,
+                              ModulationDestinationCatalog& catalogue);
+    // Waveforms 1..5; anything else is the sine.
+    void setWaveform (int waveform) noexcept;
+
+    Lfo lfo;
+    std::array<ModulationConnection, 2> destinations;
+    FloatBuffer output;
+    const float* rate = nullptr;
+    const float* offset = nullptr;
+    FloatBuffer scratch;
+};

@@ -1,0 +1,165 @@
+#include "ModulationConnection.h"
+
+#include "../dsp/DSPMath.h"
+#include "../dsp/VectorOps.h"
+#include "../processor/ModulationDestinations.h"
+#include "../processor/ParameterList.h"
+#include "ParameterBufferList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// A unipolar source at 1 with amount 100 % moves a destination by 80 % of its range.
+constexpr float kDepthPerPercent = 0.008f;
+
+// Table indices back to the table's values, after rounding and holding them inside the table.
+void indicesToTableValues (const std::vector<float>& table, float* d, size_t n) noexcept
+{
+    const float last = (float) table.size() - 1.0f;
+    vec::clamp (d, d, n, 0.0f, last);
+    vec::round (d, d, n);
+    for (size_t i = 0; i < n; ++i)
+        d[i] = table[(size_t) d[i]];
+}
+} // namespace
+
+float* destinationBuffer (ModulationDestination& entry)
+{
+    if (entry.targetBuffer != nullptr)
+        return entry.targetBuffer;
+    if (entry.parameter != nullptr && entry.bufferList != nullptr)
+        return entry.bufferList->getBuffer (entry.voiceIndex, (size_t) entry.parameter->index);
+    return nullptr;
+}
+
+void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
+                                  bool bipolarSource, float scale)
+{
+    if (n == 0 || source == nullptr || amount == nullptr || destinationIndex < 0
+        || (size_t) destinationIndex >= catalogue.entries.size())
+        return;
+
+    auto& e = catalogue.entries[(size_t) destinationIndex];
+    float* d = destinationBuffer (e);
+    if (d == nullptr)
+        return;
+    if (vec::allEqual (amount, n, 0.0f))
+        return;
+    const bool centred = bipolarSource && e.bipolar;
+    if (! centred && vec::allEqual (source, n, 0.0f))
+        return;
+
+    float k = scale * e.scale;
+    const Parameter* p = e.parameter;
+    const bool table = e.quantise && p != nullptr && ! p->values.empty();
+
+    // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
+    // the normalised range for a mapped parameter, in table positions for a table.
+    if (e.logarithmic)
+        notesToHz (d, d, n);
+    const bool mapped = e.fromValue && e.toValue;
+    if (mapped)
+    {
+        e.fromValue (e.minimum, e.maximum, d, n);
+        k = 0.01f;
+    }
+    if (table)
+        for (size_t i = 0; i < n; ++i)
+            d[i] = p->nearestValueIndex (d[i], i > 0 ? d[i - 1] : 0.0f);
+
+    if (centred)
+    {
+        vec::subC (source, 0.5f, scratch, n);
+        k *= 2.0f;
+        vec::mul (scratch, amount, scratch, n);
+    }
+    else
+    {
+        vec::mul (source, amount, scratch, n);
+    }
+    scaleAdd (scratch, k, d, d, n);
+
+    if (mapped)
+        e.toValue (e.minimum, e.maximum, d, n);
+    if (e.quantise)
+    {
+        vec::round (d, d, n);
+        if (table)
+            indicesToTableValues (p->values, d, n);
+    }
+    // The range is in the destination's own units, so a frequency is held inside it before it
+    // goes back to notes.
+    vec::clamp (d, d, n, e.minimum, e.maximum);
+    if (e.logarithmic)
+        hzToNotes (d, d, n);
+}
+
+void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterList& parameters,
+                       ParameterBufferList* buffers, size_t voiceIndex, const LocalDestinations& local)
+{
+    auto findParameter = [&parameters] (const std::string& id) -> Parameter* {
+        for (auto* p : parameters.hostParameters)
+            if (p->id == id)
+                return p;
+        return nullptr;
+    };
+
+    for (auto& e : catalogue.entries)
+    {
+        e.perVoice = true;
+        e.voiceIndex = voiceIndex;
+        e.targetBuffer = nullptr;
+        e.parameter = nullptr;
+        e.bufferList = nullptr;
+
+        if (e.name == "None")
+            continue;
+        if (e.name == "Pitch")
+            e.targetBuffer = local.pitch;
+        else if (e.name == "Volume")
+            e.targetBuffer = local.volume;
+        else if (e.name == "Pan")
+            e.targetBuffer = local.pan;
+        else if (e.name == "SampleOffset")
+            e.targetBuffer = local.sampleOffset;
+        if (e.targetBuffer != nullptr)
+            continue;
+
+        Parameter* p = findParameter (e.name);
+        if (p == nullptr)
+            continue;
+        e.parameter = p;
+        e.bufferList = buffers;
+
+        if (p->kind == ParameterKind::Int)
+        {
+            e.quantise = true;
+            e.toValue = nullptr;
+            e.fromValue = nullptr;
+            e.logarithmic = false;
+            if (! p->values.empty())
+            {
+                e.minimum = std::min (p->values.front(), p->values.back());
+                e.maximum = std::max (p->values.front(), p->values.back());
+                e.scale = (float) (p->values.size() - 1) * kDepthPerPercent;
+            }
+            else
+            {
+                e.minimum = p->minimum;
+                e.maximum = p->maximum;
+                e.scale = std::fabs (e.maximum - e.minimum) * kDepthPerPercent;
+            }
+            continue;
+        }
+
+        e.quantise = false;
+        e.minimum = p->minimum * p->scale;
+        e.maximum = p->maximum * p->scale;
+        e.scale = std::fabs (e.maximum - e.minimum) * kDepthPerPercent;
+        e.logarithmic = p->kind == ParameterKind::Frequency && ! p->hasFlag (LinearFrequencySmoothing);
+        e.toValue = p->toValue;
+        e.fromValue = p->fromValue;
+    }
+}

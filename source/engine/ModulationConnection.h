@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+
+class ParameterBufferList;
+class ParameterList;
+struct ModulationDestination;
+struct ModulationDestinationCatalog;
+
+// One assignable route: a source, scaled by an amount in percent, added into the destination chosen
+// from a catalogue.
+class ModulationConnection
+{
+public:
+    // Adds source x amount into the chosen destination over n frames. A bipolar source drives a
+    // bipolar destination around its centre (source - 0.5, twice the depth). scratch holds n floats.
+    void apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
+                bool bipolarSource, float scale);
+
+    int destinationIndex = 0;
+    // The amount parameter's buffer of the current sub-block, set before every use.
+    const float* amount = nullptr;
+};
+
+// The voice's own destinations, which no parameter backs.
+struct LocalDestinations
+{
+    float* pitch = nullptr;
+    float* volume = nullptr;
+    float* pan = nullptr;
+    float* sampleOffset = nullptr;
+};
+
+// Binds every entry of a catalogue to what it modulates for one voice: a local buffer, or a
+// parameter's per-voice buffer with the parameter's range, depth and mappings. Entries that name
+// nothing known stay unbound and are never modulated. Allocates; call when the voice is prepared.
+void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterList& parameters,
+                       ParameterBufferList* buffers, size_t voiceIndex, const LocalDestinations& local);
+
+// The buffer an entry modulates in the current sub-block, or null.
+float* destinationBuffer (ModulationDestination& entry);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "../dsp/ProcessBlock.h"
+
+// Balance by gain: a centred pan keeps both channels at full level, a hard pan silences the other
+// side.
+class PanStage
+{
+public:
+    virtual ~PanStage() = default;
+
+    // pan is -1 (left) .. 1 (right) per sample.
+    void process (float* io, size_t numFrames, size_t channel, const float* pan);
+
+    FloatBuffer pan;
+    FloatBuffer work;
+};
+
+// The last stage of a voice: pan, then the linear volume that the modulation destinations drive.
+class VolumeAndPanStage
+{
+public:
+    VolumeAndPanStage();
+    virtual ~VolumeAndPanStage() = default;
+
+    // Before each sub-block's modulation: volume 1, pan centred.
+    void clear (size_t numFrames) noexcept;
+    void process (float* io, size_t numFrames, size_t channel);
+
+    FloatBuffer volume;
+    PanStage panStage;
+};

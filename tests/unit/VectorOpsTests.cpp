@@ -1,0 +1,96 @@
+// Vector module operations that are more than a plain loop over a standard function.
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+int64_t ulpDistance (float a, float b)
+{
+    int32_t ia, ib;
+    std::memcpy (&ia, &a, sizeof (ia));
+    std::memcpy (&ib, &b, sizeof (ib));
+    // Map the sign-magnitude bit patterns onto one ordered integer line.
+    const int64_t la = ia < 0 ? (int64_t) INT32_MIN - ia : ia;
+    const int64_t lb = ib < 0 ? (int64_t) INT32_MIN - ib : ib;
+    return std::llabs (la - lb);
+}
+} // namespace
+
+TEST (VectorOps, TanhIsWithinOneUlpEverywhere)
+{
+    // Every 997th float from 1e-30 to 30, both signs, in buffers as the blocks use them.
+    std::vector<float> x;
+    int32_t first, last;
+    const float from = 1.0e-30f, to = 30.0f;
+    std::memcpy (&first, &from, sizeof (first));
+    std::memcpy (&last, &to, sizeof (last));
+    for (int32_t bits = first; bits < last; bits += 997)
+    {
+        float v;
+        std::memcpy (&v, &bits, sizeof (v));
+        x.push_back (v);
+        x.push_back (-v);
+    }
+    std::vector<float> y (x.size());
+    vec::tanh (x.data(), y.data(), x.size());
+
+    int64_t worst = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        worst = std::max (worst, ulpDistance (y[i], (float) std::tanh ((double) x[i])));
+    EXPECT_LE (worst, 1);
+
+    const float specials[] = { 0.0f, -0.0f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(), 1.0e30f };
+    float out[6];
+    vec::tanh (specials, out, 6);
+    EXPECT_EQ (out[0], 0.0f);
+    EXPECT_TRUE (std::signbit (out[1]));
+    EXPECT_EQ (out[2], 1.0f);
+    EXPECT_EQ (out[3], -1.0f);
+    EXPECT_TRUE (std::isnan (out[4]));
+    EXPECT_EQ (out[5], 1.0f);
+}
+
+TEST (VectorOps, BlockNoteConversionsMatchTheScalarOnes)
+{
+    const float notes[] = { -100.0f, 0.0f, 22.0f, 60.0f, 69.0f, 135.0f };
+    float hz[6], back[6];
+    notesToHz (notes, hz, 6);
+    hzToNotes (hz, back, 6);
+    for (size_t i = 0; i < 6; ++i)
+    {
+        EXPECT_FLOAT_EQ (hz[i], noteToHz (notes[i]));
+        EXPECT_NEAR (back[i], notes[i], 1e-3f);
+    }
+
+    const float nonPositive[] = { 0.0f, -5.0f };
+    float lowest[2];
+    hzToNotes (nonPositive, lowest, 2);
+    EXPECT_EQ (lowest[0], -1500.0f);
+    EXPECT_EQ (lowest[1], -1500.0f);
+}
+
+TEST (VectorOps, RoundingGoesAwayFromZeroAndEqualityScansTheWholeBuffer)
+{
+    const float halves[] = { 0.5f, -0.5f, 1.49f, -2.5f };
+    float rounded[4];
+    vec::round (halves, rounded, 4);
+    EXPECT_EQ (rounded[0], 1.0f);
+    EXPECT_EQ (rounded[1], -1.0f);
+    EXPECT_EQ (rounded[2], 1.0f);
+    EXPECT_EQ (rounded[3], -3.0f);
+
+    float x[64] {};
+    EXPECT_TRUE (vec::allEqual (x, 64, 0.0f));
+    x[63] = 1.0e-20f;
+    EXPECT_FALSE (vec::allEqual (x, 64, 0.0f));
+    EXPECT_TRUE (vec::allEqual (x, 0, 3.0f));
+}

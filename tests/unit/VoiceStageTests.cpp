@@ -1,0 +1,258 @@
+// The voice's stages: drive, filter, pan and volume, rendered through the processor and measured.
+#include "engine/FilterStage.h"
+#include "dsp/DSPMath.h"
+#include "support/SignalMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 44100.0;
+constexpr float kOutputGain = 0.501f;
+
+juce::MidiMessage on (int note, int velocity = 127, int channel = 1)
+{
+    return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity);
+}
+
+// A harness whose notes hold full level once the 2 ms attack is over.
+void holdAtFullLevel (ProcessorHarness& h)
+{
+    h.setParameter ("AmpSustain", 1.0f);
+    h.setParameter ("AmpDecay", 2.0f);
+}
+
+// The level of a note held on a constant sample, well after its attack.
+float heldLevel (ProcessorHarness& h)
+{
+    return h.render (8192, { { 0, on (60) } })[6000];
+}
+} // namespace
+
+TEST (Drive, EachShapeCurvesThenSaturatesWithTanh)
+{
+    struct Case
+    {
+        int shape;
+        float curved; // the curve at 0.5
+    };
+    const Case cases[] = {
+        { 0, 0.5f },                                                 // hard clip: unchanged inside +-1
+        { 1, 1.5f * (0.5f - 0.125f / 3.0f) },                        // soft clip
+        { 2, (float) std::sin (0.25 * measure::kPi) },               // fold
+        { 3, (float) (std::tanh (1.5) / std::tanh (3.0)) },          // tanh curve at the default strength 25 %
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::constant (0.5f));
+        holdAtFullLevel (h);
+        h.setParameter ("PreFilterState", 1.0f);
+        h.setParameter ("PreFilterShape", (float) c.shape);
+        EXPECT_NEAR (heldLevel (h), std::tanh (c.curved) * kOutputGain, 1e-4f) << "shape " << c.shape;
+    }
+}
+
+TEST (Drive, HardClipGivesTanhOfOneTimesTheLevelAndBlendMixesTheDrySignal)
+{
+    const float wet = std::tanh (1.0f);
+    struct Case
+    {
+        float state, driveDb, blend, expected;
+    };
+    const Case cases[] = {
+        { 0.0f, 12.0f, 100.0f, 0.5f },          // off: unchanged
+        { 1.0f, 12.0f, 100.0f, wet },           // 0.5 x 4 clipped to 1, then tanh
+        { 1.0f, 12.0f, 0.0f, 0.5f },            // blend 0: dry
+        { 1.0f, 12.0f, 50.0f, 0.5f + wet },     // the linear crossfade keeps both at full gain mid-way
+        { 1.0f, 0.0f, 100.0f, std::tanh (0.5f) }, // no gain: the tanh still applies
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::constant (0.5f));
+        holdAtFullLevel (h);
+        h.setParameter ("PreFilterState", c.state);
+        h.setParameter ("PreFilterShape", 0.0f);
+        h.setParameter ("PreFilterDrive", c.driveDb);
+        h.setParameter ("PreFilterBlend", c.blend);
+        EXPECT_NEAR (heldLevel (h), c.expected * kOutputGain, 1e-4f)
+            << "state " << c.state << " drive " << c.driveDb << " blend " << c.blend;
+    }
+}
+
+TEST (Filter, EachTypePassesAndStopsWhereItShould)
+{
+    struct Case
+    {
+        int type;
+        float cutoffHz;
+        double sineHz;
+        double expectedDb, toleranceDb; // expectedDb -200 means "below -60 dB"
+    };
+    const Case cases[] = {
+        { 0, 200.0f, 5000.0, -200.0, 0.0 },  // lowpass removes a sine far above
+        { 0, 20000.0f, 441.0, 0.0, 0.1 },    // and leaves one far below
+        { 1, 5000.0f, 441.0, -200.0, 0.0 },  // highpass removes a sine far below
+        { 1, 200.0f, 5000.0, 0.0, 0.1 },
+        { 2, 441.0f, 441.0, 0.0, 0.3 },      // bandpass passes its centre
+        { 2, 441.0f, 5000.0, -30.0, 8.0 },
+        { 3, 441.0f, 441.0, -200.0, 0.0 },   // notch removes its centre
+        { 3, 441.0f, 5000.0, 0.0, 0.2 },
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::sine (c.sineHz));
+        holdAtFullLevel (h);
+        h.setParameter ("FilterState", 1.0f);
+        h.setParameter ("FilterType", (float) c.type);
+        h.setParameter ("FilterCutoff", c.cutoffHz);
+        h.render (2048);
+
+        const auto out = h.render (44100, { { 0, on (60) } });
+        const double gainDb = measure::decibels (measure::rms (out, 13230, 39690) / (kOutputGain / std::sqrt (2.0)));
+        if (c.expectedDb == -200.0)
+            EXPECT_LT (gainDb, -60.0) << "type " << c.type << " cutoff " << c.cutoffHz << " sine " << c.sineHz;
+        else
+            EXPECT_NEAR (gainDb, c.expectedDb, c.toleranceDb) << "type " << c.type << " cutoff " << c.cutoffHz << " sine " << c.sineHz;
+    }
+}
+
+TEST (Filter, CutoffOffsetFollowsTheEnvelopeVelocityAndKeyboard)
+{
+    // The voice's cutoff buffer shows the cutoff with its offset in notes after each render.
+    struct Case
+    {
+        float envelope, keyboard, velocityAmount;
+        int note, velocity;
+        float expectedOffset;
+    };
+    const float v64 = 64.0f / 127.0f;
+    const Case cases[] = {
+        { 50.0f, 0.0f, 100.0f, 60, 127, 50.0f * 0.97f },            // sustain 1, squared output 1
+        { 50.0f, 0.0f, 100.0f, 60, 64, v64 * v64 * 50.0f * 0.97f }, // the velocity sets the peak
+        { 50.0f, 0.0f, 0.0f, 60, 64, 50.0f * 0.97f },               // velocity amount 0: full peak
+        { -100.0f, 0.0f, 100.0f, 60, 127, -97.0f },
+        { 0.0f, 100.0f, 100.0f, 60, 127, 60.0f },                   // keyboard 100 %: the pitch in notes
+        { 0.0f, 50.0f, 100.0f, 72, 127, 36.0f },
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::sine (441.0));
+        h.setParameter ("FilterState", 1.0f);
+        h.setParameter ("FilterSustain", 1.0f);
+        h.setParameter ("FilterEnvelope", c.envelope);
+        h.setParameter ("FilterKeyboard", c.keyboard);
+        h.setParameter ("VelocityFilterLevel", c.velocityAmount);
+        h.render (2048);
+        h.render (8192, { { 0, on (c.note, c.velocity) } });
+
+        auto& kernel = static_cast<QuillmoorDSPKernel&> (*h.processor->kernel);
+        const float shown = kernel.parameterBuffers.getBuffer (0, ParameterIds::FilterCutoff)[0];
+        EXPECT_NEAR (shown - hzToNote (3500.0f), c.expectedOffset, 1e-2f)
+            << "envelope " << c.envelope << " keyboard " << c.keyboard << " velocity " << c.velocity;
+    }
+}
+
+TEST (Pan, ModWheelOnPanSilencesOneChannelAtEachEnd)
+{
+    struct Case
+    {
+        int wheel;
+        float amount, left, right;
+    };
+    const Case cases[] = {
+        { 0, 100.0f, 1.0f, 0.0f },    // wheel down: pan -1
+        { 127, 100.0f, 0.0f, 1.0f },  // wheel up: pan +1
+        { 127, 50.0f, 0.5f, 1.0f },   // pan 0.5: the left side at half gain, not an equal-power law
+        { 127, 0.0f, 1.0f, 1.0f },    // no amount: centred, both at full level
+    };
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::constant (0.5f));
+        holdAtFullLevel (h);
+        h.setParameter ("ModWheelDestination1", 2.0f); // "Pan"
+        h.setParameter ("ModWheelAmount1", c.amount);
+        const auto out = measure::renderStereo (h, 8192, { { 0, juce::MidiMessage::controllerEvent (1, 1, c.wheel) }, { 0, on (60) } });
+        EXPECT_NEAR (out.left[6000], 0.5f * kOutputGain * c.left, 1e-4f) << "wheel " << c.wheel << " amount " << c.amount;
+        EXPECT_NEAR (out.right[6000], 0.5f * kOutputGain * c.right, 1e-4f) << "wheel " << c.wheel << " amount " << c.amount;
+    }
+}
+
+namespace
+{
+// A filter stage fed a cutoff of one note value per sample.
+struct FilterStageFixture
+{
+    FilterStageFixture()
+    {
+        stage.prepare (2, kRate);
+        vec::zero (stage.cutoffOffset.data, kMaxBlockSamples);
+    }
+
+    void run (float* io, size_t n, size_t channel, float cutoffNote)
+    {
+        vec::set (cutoffNote, cutoff.data, n);
+        vec::set (-3.0f, resonance.data, n);
+        stage.process (io, n, channel, { cutoff.data, resonance.data });
+    }
+
+    FilterStage stage;
+    FloatBuffer cutoff, resonance, signal;
+};
+} // namespace
+
+TEST (FilterStage, SwitchingOnOrChangingTypeStartsFromSilence)
+{
+    for (int change = 0; change < 2; ++change)
+    {
+        FilterStageFixture f;
+        // A click rings in the filter, then silence follows.
+        vec::zero (f.signal.data, 512);
+        f.signal[0] = 1.0f;
+        f.run (f.signal.data, 512, 0, 60.0f);
+
+        if (change == 0)
+        {
+            f.stage.setOn (false);
+            f.stage.setOn (true);
+        }
+        else
+        {
+            f.stage.setType (0);
+        }
+        vec::zero (f.signal.data, 512);
+        f.run (f.signal.data, 512, 0, 60.0f);
+        EXPECT_EQ (vec::maxAbs (f.signal.data, 512), 0.0f) << (change == 0 ? "switched on" : "type set");
+    }
+}
+
+TEST (FilterStage, CutoffIsHeldBetweenNote22AndTheTopOfTheRange)
+{
+    for (const auto& [note, expectedHz] : { std::pair { 200.0f, 0.485f * 44100.0f }, std::pair { -50.0f, noteToHz (22.0f) } })
+    {
+        FilterStageFixture f;
+        // Long enough for the 100 Hz smoothing to settle.
+        for (int block = 0; block < 20; ++block)
+            f.run (f.signal.data, 256, 0, note);
+        EXPECT_NEAR (f.stage.mainFilter.cachedFrequency, expectedHz, expectedHz * 1e-3f) << "note " << note;
+    }
+}
+
+TEST (FilterStage, OnlyTheLastChannelWritesTheModulatedCutoffBack)
+{
+    FilterStageFixture f;
+    vec::set (10.0f, f.stage.cutoffOffset.data, 64);
+    f.run (f.signal.data, 64, 0, 60.0f);
+    EXPECT_EQ (f.cutoff[0], 60.0f);
+    vec::set (60.0f, f.cutoff.data, 64);
+    f.stage.process (f.signal.data, 64, 1, { f.cutoff.data, f.resonance.data });
+    EXPECT_EQ (f.cutoff[63], 70.0f);
+}
