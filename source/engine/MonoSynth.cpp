@@ -31,6 +31,12 @@ void MonoSynth::addNoteEvents (const NoteEvent* events, size_t count)
     if (count == 0)
         return;
     lastEvent = events[count - 1];
+    // The newest note-on, for the per-note motion dispatch; a release would point at its own frame.
+    if (lastEvent.velocity != 0)
+    {
+        newestSerial = lastEvent.serial;
+        newestOffset = lastEvent.sampleOffset;
+    }
     for (size_t i = 0; i < count && eventQueue.size() < eventQueue.capacity(); ++i)
         eventQueue.push_back (events[i]);
     currentChannel = lastEvent.channel;

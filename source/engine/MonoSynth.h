@@ -4,6 +4,7 @@
 #include "../dsp/ProcessBlock.h"
 #include "ExpressionSmoothers.h"
 #include "NotesState.h"
+#include "PerNoteMotion.h"
 #include "TransportInfo.h"
 
 #include <array>
@@ -29,7 +30,7 @@ struct ControlSignal
 
 // The generic voice: note events turned into per-sample gate, velocity, retrigger and pitch with
 // glide, and the MIDI-expression buffers of the voice's channel.
-class MonoSynth : public ProcessBlock
+class MonoSynth : public ProcessBlock, public PerNoteMotion
 {
 public:
     MonoSynth();

@@ -45,6 +45,8 @@ QuillmoorDSPKernel::QuillmoorDSPKernel()
 
     attachParameterList (new QuillmoorParameterList());
     polySynth = std::make_unique<SamplerPolySynth> (&parameterBuffers, parameterList.get());
+    for (auto& voice : polySynth->voices)
+        motionVoices.push_back (voice.get());
 
     {
         using namespace ParameterIds;

@@ -82,9 +82,8 @@ public:
     std::vector<ModulationDestinationCatalog> catalogues;
     VelocityCurve ampVelocity, filterVelocity, envelopeVelocity;
 
-    // Per-note motion: each note keeps the sequencer's value at its start instead of following it.
-    bool perNoteMotion = false;
-    float perNoteMotionValue = 0.0f;
+    // Per-note motion (the flags and value are in PerNoteMotion): each note keeps the sequencer's
+    // value at its start instead of following it.
     FloatBuffer perNoteMotionBuffer;
 
     // Shared inputs of the sub-block, handed over by the poly synth; null reads as none.

@@ -244,13 +244,14 @@ TEST (VoiceModulation, PerNoteMotionValueDrivesItsDestination)
     constantAtFullLevel (h);
     h.setParameter ("MotionSeqDestination1", 1.0f); // "Volume"
     h.setParameter ("MotionSeqAmount1", 100.0f);
+    // The sequencer in note mode, dispatched per note: a new note takes the first step, 2 x 0.25 - 1.
+    h.setParameter ("MotionSeqState", 1.0f);
+    h.setParameter ("MotionSeqMode", 0.0f);
+    h.setParameter ("MotionSeqDispatch", 1.0f);
+    h.setParameter ("MotionSeqStep01", 0.25f);
     h.render (512);
-    for (auto& v : kernelOf (h).polySynth->voices)
-    {
-        v->perNoteMotion = true;
-        v->perNoteMotionValue = -0.5f;
-    }
     const auto out = h.render (8192, { { 0, on (60) } });
+    EXPECT_TRUE (kernelOf (h).polySynth->voices[0]->perNoteMotion);
     EXPECT_NEAR (out[6000], 0.5f * kOutputGain * 0.5f, 1e-4f);
 }
 
