@@ -145,7 +145,7 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     }
 }
 
-void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
+void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop)
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = (float) to;
@@ -154,6 +154,12 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     if (sampleEnd == 0.0f)
     {
         head.displayGain = 0.0f;
+        return;
+    }
+
+    if (inPlaceLoop)
+    {
+        advanceInPlace (h, from, to, gate, retrigger);
         return;
     }
 
@@ -240,6 +246,108 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
         head.crossfadeStartFrame = 0.0f;
 }
 
+void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+{
+    auto& head = heads[h];
+    const size_t channels = (size_t) numChannels;
+    const size_t other = h < channels ? h + channels : h - channels;
+    const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+    const bool looping = loopMode != 0;
+    const bool pingPong = loopMode == 2;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        if (retrigger != nullptr && retrigger[i] > 0.0f)
+        {
+            if (retriggerMode)
+            {
+                resetHead (h);
+            }
+            else if (previousGate[h] == 0.0f)
+            {
+                resetHead (h);
+                resetHead (other);
+            }
+        }
+
+        // The rate may be negative: the position then moves backwards.
+        const auto step = (float) ((double) rates[i] * rateRatio);
+        const double signedStep = head.backward ? -(double) step : (double) step;
+        const bool movingBack = signedStep < 0.0;
+
+        if (gate[i] == 1.0f && previousGate[h] == 0.0f)
+        {
+            computeLoopPoints (head);
+            head.crossfadePercent = loopCrossfade;
+            // A note keeps the running position unless it has left the loop; a head placed back
+            // into it plays inside the loop from then on.
+            if (! looping)
+            {
+                head.position = head.start;
+            }
+            else if (head.position >= head.end)
+            {
+                head.position = head.loopStart;
+                head.enteredLoop = true;
+            }
+            else if (movingBack && head.position <= head.loopStart)
+            {
+                head.position = head.end - 1.0;
+                head.enteredLoop = true;
+            }
+        }
+        else if (looping && ! pingPong && head.position >= head.end)
+        {
+            head.position = head.loopStart;
+        }
+        else if (looping && ! pingPong && head.enteredLoop && movingBack && head.position <= head.loopStart)
+        {
+            head.position = head.end - 1.0;
+        }
+        else
+        {
+            head.position += signedStep;
+        }
+
+        if (looping)
+        {
+            // Ping-pong turns at either seam; forward looping leaves the jump to the next frame.
+            if (head.position >= head.end)
+            {
+                if (pingPong)
+                {
+                    head.position = head.end;
+                    if (signedStep > 0.0)
+                        head.backward = ! head.backward;
+                }
+                head.enteredLoop = true;
+            }
+            else if (head.position < (head.enteredLoop ? head.loopStart : head.start))
+            {
+                head.position = head.enteredLoop ? head.loopStart : head.start;
+                if (pingPong && movingBack)
+                    head.backward = ! head.backward;
+                head.enteredLoop = true;
+            }
+            head.playing = true;
+        }
+        else
+        {
+            // Without a loop the position runs out at the end, or, moving backwards, at the start.
+            head.playing = movingBack ? head.position >= head.start : head.position < head.end;
+        }
+
+        if (! head.playing)
+            head.crossfadePercent = loopCrossfade;
+
+        previousGate[h] = gate[i] > 0.0f ? 1.0f : 0.0f;
+        positions[i] = (float) head.position;
+        gains[i] = head.playing ? 1.0f : 0.0f;
+    }
+
+    head.crossfadeStartFrame = 0.0f;
+}
+
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
 {
     const uint64_t length = sampleLength();
@@ -265,7 +373,7 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
             out[i] = frames[length - 1];
         else
         {
-            const auto k = (uint64_t) p;
+            const auto k = (int64_t) p; // 0 <= p < L - 1 here; the signed conversion is the cheap one
             const auto f = (float) (p - (double) k);
             out[i] = frames[k] * (1.0f - f) + frames[k + 1] * f;
         }

@@ -3,7 +3,7 @@
 #include "../dsp/ADSR.h"
 #include "../dsp/Gain.h"
 #include "MonoSynth.h"
-#include "Sampler.h"
+#include "CloudSampler.h"
 
 #include <atomic>
 #include <vector>
@@ -32,12 +32,13 @@ public:
 
     // Any thread.
     std::vector<ReadHeadDisplay> getReadHeadsForDisplay() const;
+    std::vector<GrainDisplay> getGrainsForDisplay() const;
 
     // Parameter routing from the poly synth.
     void setSamplerMode (int mode) noexcept { samplerMode = mode; }
     void setAmpVelocityAmount (float percent) noexcept { ampVelocityAmount = percent; }
 
-    Sampler engine;
+    CloudSampler engine;
     Gain sampleGain;
     TandroDSP::ADSR ampEnvelope;
     FloatBuffer ampEnvelopeOut, offsetModulation, volume, pan, ampVelocity;
@@ -49,6 +50,7 @@ public:
 
 private:
     const float* parameterBuffer (int index) const;
+    void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
 
     float ampVelocityAmount = 0.0f;
