@@ -22,9 +22,15 @@ void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_
 
     computePitchRates (pitch, n);
 
-    LfoParameters sweep;
-    sweep.rate = parameters.rateHz;
-    cloudLfo.render (lfoBuffer.data, n, c, sweep, nullptr);
+    // Without a stereo offset every channel's sweep is channel 0's, which renders first in each
+    // sub-block: the other channels reuse it.
+    if (c == 0 || n != sweepFrames)
+    {
+        LfoParameters sweep;
+        sweep.rate = parameters.rateHz;
+        cloudLfo.render (lfoBuffer.data, n, c, sweep, nullptr);
+        sweepFrames = n;
+    }
 
     // The span between the start and end points, shifted by the sample-offset modulation.
     const auto length = (double) sampleLength();

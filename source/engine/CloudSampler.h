@@ -30,4 +30,5 @@ public:
 
 private:
     FloatBuffer lfoBuffer, playPositions;
+    size_t sweepFrames = 0;
 };

@@ -67,10 +67,7 @@ void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
 {
     const float rootHz = noteToHz (rootNote);
     // A held pitch (the usual case) needs one conversion for the whole block.
-    bool held = n > 0;
-    for (size_t i = 0; i < n; ++i)
-        held &= pitch[i] == pitch[0];
-    if (held)
+    if (n > 0 && vec::countEqual (pitch, n, pitch[0]) == n)
     {
         vec::set (noteToHz (pitch[0]) / rootHz, pitchRates.data, n);
         return;
@@ -96,30 +93,34 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
         head.backward = false;
 
     // A retrigger may restart the head and its grains: each stretch between two pulses is moved and
-    // rendered on its own, so that the new grains begin at the pulse's frame.
+    // rendered on its own, so that the new grains begin at the pulse's frame. Pulses are rare.
+    const bool pulses = retrigger != nullptr && n > 1 && vec::countAbove (retrigger + 1, n - 1, 0.0f) > 0;
     size_t segmentStart = 0;
     while (segmentStart < n)
     {
-        size_t segmentEnd = segmentStart + 1;
-        while (segmentEnd < n && ! (retrigger != nullptr && retrigger[segmentEnd] > 0.0f))
+        size_t segmentEnd = pulses ? segmentStart + 1 : n;
+        while (segmentEnd < n && ! (retrigger[segmentEnd] > 0.0f))
             ++segmentEnd;
 
         computeLoopPoints (head);
         vec::zero (gains.data + segmentStart, segmentEnd - segmentStart);
         advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true);
 
-        // Grains sound only while the play position is playing.
+        // Grains sound only while the play position is playing: usually all through the stretch.
         size_t i = segmentStart;
         while (i < segmentEnd)
         {
             while (i < segmentEnd && gains[i] == 0.0f)
                 ++i;
-            const size_t runStart = i;
-            while (i < segmentEnd && gains[i] != 0.0f)
-                ++i;
-            if (i > runStart)
-                renderGrains (out, positions.data, runStart, i, c, parameters.grainSizeMs, parameters.turbulence,
+            size_t runEnd = i;
+            if (vec::countAbove (gains.data + i, segmentEnd - i, 0.0f) == segmentEnd - i)
+                runEnd = segmentEnd;
+            while (runEnd < segmentEnd && gains[runEnd] != 0.0f)
+                ++runEnd;
+            if (runEnd > i)
+                renderGrains (out, positions.data, i, runEnd, c, parameters.grainSizeMs, parameters.turbulence,
                               parameters.volumeSpread);
+            i = runEnd;
         }
         segmentStart = segmentEnd;
     }
@@ -167,6 +168,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
 
         // The grain's state lives in locals here: the buffers written below could alias it.
         float offset = g.offset, storedPhase = g.phase, startPosition = g.startPosition, amplitude = g.amplitude;
+        const bool wrapAround = wrapMode != 0 && length > 0.0f;
         for (size_t i = from; i < to; ++i)
         {
             offset += fileRatio * pitchRates[i];
@@ -190,7 +192,10 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
                 offset = 0.0f;
             }
 
-            readPositions[i] = startPosition + offset;
+            float position = startPosition + offset;
+            if (wrapAround)
+                position -= length * std::floor (position / length);
+            readPositions[i] = position;
             storedPhase = phase;
             amplitudeBuffer[i] = amplitude;
         }
@@ -199,13 +204,9 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         g.startPosition = startPosition;
         g.amplitude = amplitude;
 
-        // Past the end a grain holds the last frame, or wraps round to the start.
-        float* read = readPositions.data + from;
+        // Without wrapping, a grain past the end holds the last frame.
         if (wrapMode == 0)
-            vec::thresholdGT (read, read, count, length - 1.0f);
-        else if (length > 0.0f)
-            for (size_t k = 0; k < count; ++k)
-                read[k] -= length * std::floor (read[k] / length);
+            vec::thresholdGT (readPositions.data + from, readPositions.data + from, count, length - 1.0f);
 
         readSample (readPositions.data, readOut.data, from, to, c);
 
@@ -216,6 +217,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             vec::mul (w, hann, w, count);
         else
         {
+            // The clock's steps are spent: their buffer takes the complement window.
             vec::subCRev (1.0f, hann, clockStep.data + from, count);
             vec::mul (w, clockStep.data + from, w, count);
         }

@@ -246,9 +246,48 @@ void Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
         head.crossfadeStartFrame = 0.0f;
 }
 
+bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+{
+    // The usual stretch: no note start, no retrigger, one rate, and no seam or end within reach.
+    const size_t n = to - from;
+    auto& head = heads[h];
+    if (n == 0 || (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+        || (gate[from] == 1.0f && previousGate[h] == 0.0f) || vec::countEqual (gate + from, n, gate[from]) != n
+        || vec::countEqual (rates.data + from, n, rates[from]) != n)
+        return false;
+
+    const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+    const auto step = (float) ((double) rates[from] * rateRatio);
+    const double signedStep = head.backward ? -(double) step : (double) step;
+    const double reach = head.position + signedStep * (double) n;
+    const double lowest = loopMode != 0 && head.enteredLoop ? head.loopStart : head.start;
+    // Inside the bounds no seam rule applies (a position due to jump lies on or beyond one); a
+    // step's margin on either side keeps rounding of the reach from hiding a seam.
+    const double margin = std::fabs (signedStep);
+    const bool inside = std::min (head.position, reach) - margin >= lowest && std::max (head.position, reach) + margin < head.end;
+    if (! inside)
+        return false;
+
+    double position = head.position;
+    for (size_t i = from; i < to; ++i)
+    {
+        position += signedStep;
+        positions[i] = (float) position;
+    }
+    head.position = position;
+    head.playing = true;
+    vec::set (1.0f, gains.data + from, n);
+    previousGate[h] = gate[from] > 0.0f ? 1.0f : 0.0f;
+    return true;
+}
+
 void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
 {
     auto& head = heads[h];
+    head.crossfadeStartFrame = 0.0f;
+    if (advanceInPlaceSteadily (h, from, to, gate, retrigger))
+        return;
+
     const size_t channels = (size_t) numChannels;
     const size_t other = h < channels ? h + channels : h - channels;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
@@ -344,8 +383,6 @@ void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
         positions[i] = (float) head.position;
         gains[i] = head.playing ? 1.0f : 0.0f;
     }
-
-    head.crossfadeStartFrame = 0.0f;
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept

@@ -79,6 +79,9 @@ protected:
     // no crossfade, and its gains are 1 while it plays, else 0.
     void advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
     void advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
+    // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
+    // (and nothing done) otherwise.
+    bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
     // Reads channel c of the sample at the positions of frames [from, to) into out.
     void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;

@@ -275,6 +275,31 @@ TEST (GranularEngine, PlayPositionLoopsInPlace)
     }
 }
 
+TEST (GranularEngine, BlockLengthDoesNotChangeThePlayPositionsPath)
+{
+    // Frame by frame every seam is met on its own frame; in long blocks most frames take the
+    // steady path. Both must agree exactly, in every loop mode and direction.
+    for (int loopMode : { 0, 1, 2 })
+        for (float speed : { 1.0f, 0.37f, -1.3f, 3.9f })
+        {
+            auto run = [&] (size_t block) {
+                Engine e (10000, [] (size_t) { return 0.5f; });
+                e.engine.setLoopMode (loopMode);
+                e.engine.setLoopStart (40.0f);
+                e.setSpeed (speed);
+                std::vector<double> ends;
+                for (size_t done = 0; done < 40960; done += block)
+                {
+                    e.granular (block, block);
+                    if ((done + block) % 512 == 0)
+                        ends.push_back (e.engine.heads[0].position);
+                }
+                return ends;
+            };
+            EXPECT_EQ (run (512), run (1)) << "loop mode " << loopMode << " speed " << speed;
+        }
+}
+
 TEST (GranularEngine, GrainsPastTheEndHoldTheLastFrameOrWrapAround)
 {
     // A frozen play position at frame 900 of 1,000: the grains read on past the end.
