@@ -401,7 +401,7 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
         double p = pos[i];
         if (reverse)
             p = l - p;
-        if (p > l)
+        if (! (p <= l)) // beyond the end, or NaN
             p = 0.0;
 
         if (p < 0.0)

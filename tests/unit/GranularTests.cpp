@@ -409,9 +409,10 @@ TEST (GranularEngine, ARetriggerRestartsTheGrainsAtItsOwnFrame)
     EXPECT_NEAR (out[kBlock - 1], ramp (kBlock - 1 - 100), 1.0e-5f);
 }
 
-TEST (GranularEngine, BadGrainSizesStayFinite)
+TEST (GranularEngine, BadGrainSizesPitchesAndPositionsStayFinite)
 {
-    for (float ms : { 0.0f, -10.0f, std::nanf (""), 1.0e30f })
+    const float nan = std::nanf ("");
+    for (float ms : { 0.0f, -10.0f, nan, 1.0e30f })
     {
         Engine e (44100, [] (size_t i) { return (float) std::sin ((double) i * 0.01); });
         e.setGrainMs (ms);
@@ -420,6 +421,14 @@ TEST (GranularEngine, BadGrainSizesStayFinite)
         for (float v : e.cloud (4096, 0.5f, 0.2f))
             ASSERT_TRUE (std::isfinite (v)) << ms;
     }
+
+    // A NaN pitch or cloud position makes NaN read positions: they read the first frame.
+    Engine e (44100, [] (size_t) { return 0.5f; });
+    e.setPitch (nan);
+    for (float v : e.granular (4096))
+        ASSERT_TRUE (std::isfinite (v));
+    for (float v : e.cloud (4096, nan, 0.2f))
+        ASSERT_TRUE (std::isfinite (v));
 }
 
 TEST (GranularEngine, ASampleShorterThanASubBlockStillPlays)
