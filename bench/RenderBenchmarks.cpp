@@ -79,11 +79,23 @@ void fourteenModulatedVoices (benchmark::State& state)
             setParameter (p, id, value);
     });
 }
+
+void fourteenGranularVoices (benchmark::State& state)
+{
+    renderScenario (state, 14, [] (QuillmoorProcessor& p) { setParameter (p, "SamplerMode", 1.0f); });
+}
+
+void fourteenCloudVoices (benchmark::State& state)
+{
+    renderScenario (state, 14, [] (QuillmoorProcessor& p) { setParameter (p, "SamplerMode", 2.0f); });
+}
 } // namespace
 
 BENCHMARK (oneVoice)->Name ("1 voice")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK (fourteenVoices)->Name ("14 voices")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK (fourteenModulatedVoices)->Name ("14 voices, drive, filter, both LFOs and the modulation envelope active")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK (fourteenVoicesWithEffects)->Name ("14 voices with delay, shimmer and reverb on")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenGranularVoices)->Name ("14 voices granular")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK (fourteenCloudVoices)->Name ("14 voices cloud")->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();

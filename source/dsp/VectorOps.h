@@ -344,4 +344,22 @@ inline bool allEqual (const float* a, size_t n, float value) noexcept
             return false;
     return true;
 }
+
+// How many values of a lie above level.
+inline size_t countAbove (const float* a, size_t n, float level) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += a[i] > level ? 1 : 0;
+    return count;
+}
+
+// How many values of a equal value.
+inline size_t countEqual (const float* a, size_t n, float value) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += a[i] == value ? 1 : 0;
+    return count;
+}
 } // namespace vec

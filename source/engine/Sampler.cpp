@@ -208,7 +208,7 @@ bool Sampler::advanceSteadily (ReadHead& head, size_t from, size_t to, const flo
     return true;
 }
 
-bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool)
+bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop)
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = (float) to;
@@ -217,6 +217,12 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     if (sampleEnd == 0.0f)
     {
         head.displayGain = 0.0f;
+        return false;
+    }
+
+    if (inPlaceLoop)
+    {
+        advanceInPlace (h, from, to, gate, retrigger);
         return false;
     }
 
@@ -341,6 +347,145 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     return enteredFadeOut;
 }
 
+bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+{
+    // The usual stretch: no note start, no retrigger, one rate, and no seam or end within reach.
+    const size_t n = to - from;
+    auto& head = heads[h];
+    if (n == 0 || (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+        || (gate[from] == 1.0f && previousGate[h] == 0.0f) || vec::countEqual (gate + from, n, gate[from]) != n
+        || vec::countEqual (rates.data + from, n, rates[from]) != n)
+        return false;
+
+    const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+    const auto step = (float) ((double) rates[from] * rateRatio);
+    const double signedStep = head.backward ? -(double) step : (double) step;
+    const double reach = head.position + signedStep * (double) n;
+    const double lowest = loopMode != 0 && head.enteredLoop ? head.loopStart : head.start;
+    // Inside the bounds no seam rule applies (a position due to jump lies on or beyond one); a
+    // step's margin on either side keeps rounding of the reach from hiding a seam.
+    const double margin = std::fabs (signedStep);
+    const bool inside = std::min (head.position, reach) - margin >= lowest && std::max (head.position, reach) + margin < head.end;
+    if (! inside)
+        return false;
+
+    double position = head.position;
+    for (size_t i = from; i < to; ++i)
+    {
+        position += signedStep;
+        positions[i] = (float) position;
+    }
+    head.position = position;
+    head.playing = true;
+    vec::set (1.0f, gains.data + from, n);
+    previousGate[h] = gate[from] > 0.0f ? 1.0f : 0.0f;
+    return true;
+}
+
+void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+{
+    auto& head = heads[h];
+    head.crossfadeStartFrame = 0.0f;
+    if (advanceInPlaceSteadily (h, from, to, gate, retrigger))
+        return;
+
+    const size_t channels = (size_t) numChannels;
+    const size_t other = h < channels ? h + channels : h - channels;
+    const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
+    const bool looping = loopMode != 0;
+    const bool pingPong = loopMode == 2;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        if (retrigger != nullptr && retrigger[i] > 0.0f)
+        {
+            if (retriggerMode)
+            {
+                resetHead (h);
+            }
+            else if (previousGate[h] == 0.0f)
+            {
+                resetHead (h);
+                resetHead (other);
+            }
+        }
+
+        // The rate may be negative: the position then moves backwards.
+        const auto step = (float) ((double) rates[i] * rateRatio);
+        const double signedStep = head.backward ? -(double) step : (double) step;
+        const bool movingBack = signedStep < 0.0;
+
+        if (gate[i] == 1.0f && previousGate[h] == 0.0f)
+        {
+            computeLoopPoints (head);
+            head.crossfadePercent = loopCrossfade;
+            // A note keeps the running position unless it has left the loop; a head placed back
+            // into it plays inside the loop from then on.
+            if (! looping)
+            {
+                head.position = head.start;
+            }
+            else if (head.position >= head.end)
+            {
+                head.position = head.loopStart;
+                head.enteredLoop = true;
+            }
+            else if (movingBack && head.position <= head.loopStart)
+            {
+                head.position = head.end - 1.0;
+                head.enteredLoop = true;
+            }
+        }
+        else if (looping && ! pingPong && head.position >= head.end)
+        {
+            head.position = head.loopStart;
+        }
+        else if (looping && ! pingPong && head.enteredLoop && movingBack && head.position <= head.loopStart)
+        {
+            head.position = head.end - 1.0;
+        }
+        else
+        {
+            head.position += signedStep;
+        }
+
+        if (looping)
+        {
+            // Ping-pong turns at either seam; forward looping leaves the jump to the next frame.
+            if (head.position >= head.end)
+            {
+                if (pingPong)
+                {
+                    head.position = head.end;
+                    if (signedStep > 0.0)
+                        head.backward = ! head.backward;
+                }
+                head.enteredLoop = true;
+            }
+            else if (head.position < (head.enteredLoop ? head.loopStart : head.start))
+            {
+                head.position = head.enteredLoop ? head.loopStart : head.start;
+                if (pingPong && movingBack)
+                    head.backward = ! head.backward;
+                head.enteredLoop = true;
+            }
+            head.playing = true;
+        }
+        else
+        {
+            // Without a loop the position runs out at the end, or, moving backwards, at the start.
+            head.playing = movingBack ? head.position >= head.start : head.position < head.end;
+        }
+
+        if (! head.playing)
+            head.crossfadePercent = loopCrossfade;
+
+        previousGate[h] = gate[i] > 0.0f ? 1.0f : 0.0f;
+        positions[i] = (float) head.position;
+        gains[i] = head.playing ? 1.0f : 0.0f;
+    }
+}
+
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
 {
     const uint64_t length = sampleLength();
@@ -360,7 +505,7 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
     {
         for (size_t i = from; i < to; ++i)
         {
-            const float p = pos[i];
+            const float p = pos[i] > 0.0f ? pos[i] : 0.0f; // a NaN the scan passed over reads frame 0
             const auto k = (size_t) p;
             const float f = p - (float) k;
             out[i] = frames[k] + (frames[k + 1] - frames[k]) * f;
@@ -373,7 +518,7 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
         double p = pos[i];
         if (reverse)
             p = l - p;
-        if (p > l)
+        if (! (p <= l)) // beyond the end, or NaN
             p = 0.0;
 
         if (p < 0.0)
@@ -382,7 +527,7 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
             out[i] = frames[length - 1];
         else
         {
-            const auto k = (uint64_t) p;
+            const auto k = (int64_t) p; // 0 <= p < L - 1 here; the signed conversion is the cheap one
             const auto f = (float) (p - (double) k);
             out[i] = frames[k] * (1.0f - f) + frames[k + 1] * f;
         }

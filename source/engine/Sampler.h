@@ -74,11 +74,18 @@ public:
 protected:
     void computeLoopPoints (ReadHead& head) const noexcept;
     // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
-    // whether the head entered its fade-out zone.
+    // whether the head entered its fade-out zone. With inPlaceLoop (a channel's first head only)
+    // the head is a play position moving at the rates, which may be negative: it loops within the
+    // loop points by itself, with no second head and no crossfade, and its gains are 1 while it
+    // plays, else 0.
     bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
     // The common case of a playing head that meets no event, seam or end in these frames.
     bool advanceSteadily (ReadHead& head, size_t from, size_t to, const float* gate, const float* retrigger, double rateRatio,
                           float gateBefore) noexcept;
+    void advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
+    // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
+    // (and nothing done) otherwise.
+    bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
     // Reads channel c of the sample at the positions of frames [from, to) into out.
     void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;

@@ -47,6 +47,8 @@ SamplerMonoSynth::SamplerMonoSynth (ParameterList* parameters) : parameterList (
     catalogues.reserve (ModulationDestinationCatalog::kSourceCount);
     for (int source = 0; source < ModulationDestinationCatalog::kSourceCount; ++source)
         catalogues.emplace_back (source);
+    // Grains that run past the end hold its last frame rather than wrap to the start.
+    engine.wrapMode = 0;
 }
 
 void SamplerMonoSynth::prepare (int channels, double rate)
@@ -249,11 +251,46 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     engine.offsetModulation = offsetModulation.data;
 }
 
+void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
+{
+    using namespace ParameterIds;
+
+    if (samplerMode != 1 && samplerMode != 2)
+    {
+        engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
+        return;
+    }
+
+    float* grainSize = bufferList != nullptr ? bufferList->getBuffer (voiceIndex, GrainSize) : nullptr;
+    if (grainSize != nullptr)
+        vec::clamp (grainSize, grainSize, n, 4.0f, 2000.0f);
+
+    if (samplerMode == 1)
+    {
+        GranularParameters granular;
+        granular.speed = parameterBuffer (GranularSpeed);
+        granular.grainSizeMs = grainSize;
+        granular.turbulence = parameterBuffer (InnerTurbulence);
+        granular.volumeSpread = parameterBuffer (VolumeSpread);
+        engine.processGranular (out, gate.buffer.data, pitch.data, retrigger.data, n, channel, granular);
+        return;
+    }
+
+    CloudParameters cloud;
+    cloud.grainSizeMs = grainSize;
+    cloud.window = parameterBuffer (CloudWindow);
+    cloud.turbulence = parameterBuffer (InnerTurbulence);
+    cloud.position = parameterBuffer (CloudPosition);
+    cloud.rateHz = parameterBuffer (CloudRate);
+    cloud.volumeSpread = parameterBuffer (VolumeSpread);
+    engine.processCloud (out, pitch.data, n, channel, cloud);
+}
+
 void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
 {
     using namespace ParameterIds;
 
-    engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
+    renderEngine (out, n, channel);
 
     GainParameters gain;
     gain.gain = modulated (SampleGain, 0.0f);
@@ -272,6 +309,7 @@ void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
 void SamplerMonoSynth::publishDisplay() noexcept
 {
     engine.publishReadHeads();
+    engine.publishGrains (samplerMode != 0);
     shownEnvelope.store (ampEnvelopeOut[0], std::memory_order_relaxed);
 }
 
@@ -288,4 +326,20 @@ std::vector<ReadHeadDisplay> SamplerMonoSynth::getReadHeadsForDisplay() const
         h.gain = cleaned (h.gain) * envelope;
     }
     return heads;
+}
+
+std::vector<GrainDisplay> SamplerMonoSynth::getGrainsForDisplay() const
+{
+    if (! sounding.load (std::memory_order_relaxed))
+        return {};
+
+    auto grains = engine.getGrains();
+    const float envelope = shownEnvelope.load (std::memory_order_relaxed);
+    for (auto& g : grains)
+    {
+        g.positionFraction = cleaned (g.positionFraction);
+        g.pan = cleaned (g.pan);
+        g.amplitude = cleaned (g.amplitude) * envelope;
+    }
+    return grains;
 }

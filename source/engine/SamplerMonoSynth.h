@@ -8,7 +8,7 @@
 #include "LfoStage.h"
 #include "ModulationConnection.h"
 #include "MonoSynth.h"
-#include "Sampler.h"
+#include "CloudSampler.h"
 #include "VolumeAndPanStage.h"
 
 #include <array>
@@ -59,6 +59,7 @@ public:
 
     // Any thread.
     std::vector<ReadHeadDisplay> getReadHeadsForDisplay() const;
+    std::vector<GrainDisplay> getGrainsForDisplay() const;
 
     // Parameter routing from the poly synth.
     void setSamplerMode (int mode) noexcept { samplerMode = mode; }
@@ -66,7 +67,7 @@ public:
     DriveStage drive;
     FilterStage filter;
     std::array<LfoStage, 2> lfos;
-    Sampler engine;
+    CloudSampler engine;
     Gain sampleGain;
     TandroDSP::ADSR ampEnvelope, modEnvelope;
     FloatBuffer modEnvelopeOut;
@@ -99,6 +100,7 @@ public:
 
 private:
     float* parameterBuffer (int index) const;
+    void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
 

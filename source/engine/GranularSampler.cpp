@@ -1,0 +1,269 @@
+#include "GranularSampler.h"
+
+#include "../dsp/DSPMath.h"
+#include "../dsp/Random.h"
+#include "../dsp/VectorOps.h"
+#include "SampleBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kTwoPi = 6.283185307f;
+// The stored window phase of a cleared grain: above every real phase, so the next frame starts a
+// grain, and only that one (a stored phase of 0 would start another on the frame after).
+constexpr float kClearedPhase = 2.0f;
+
+float bipolarDraw() noexcept
+{
+    return (Random::uniform01() - 0.5f) * 2.0f;
+}
+} // namespace
+
+float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexcept
+{
+    // The GrainSize parameter's default stands in for a missing buffer; lengths outside
+    // [4, 2000] ms, NaN included, are taken as the nearest bound.
+    const float ms = grainSizeMs != nullptr ? grainSizeMs[i] : 200.0f;
+    return ms > 4.0f ? std::min (ms, 2000.0f) : 4.0f;
+}
+
+GranularSampler::GranularSampler()
+{
+    vec::set (1.0f, ones.data, ones.capacity);
+}
+
+void GranularSampler::prepare (int channels, double rate)
+{
+    // The grains must exist before the base class resets the heads, which clears them.
+    grains.assign ((size_t) (channels * grainsPerChannel), Grain {});
+    grainClock.assign ((size_t) channels, 0.0);
+    vec::zero (window.data, window.capacity);
+    Sampler::prepare (channels, rate);
+}
+
+void GranularSampler::resetHead (size_t h)
+{
+    Sampler::resetHead (h);
+    if (h >= (size_t) numChannels || h >= grainClock.size())
+        return;
+
+    grainClock[h] = 0.0;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const size_t index = h + j * (size_t) numChannels;
+        if (index >= grains.size())
+            break;
+        auto& g = grains[index];
+        g.phase = kClearedPhase;
+        g.startPosition = 0.0f;
+        g.offset = 0.0f;
+        g.amplitude = 0.0f;
+    }
+}
+
+void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
+{
+    const float rootHz = noteToHz (rootNote);
+    // A held pitch (the usual case) needs one conversion for the whole block.
+    if (n > 0 && vec::countEqual (pitch, n, pitch[0]) == n)
+    {
+        vec::set (noteToHz (pitch[0]) / rootHz, pitchRates.data, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i)
+        pitchRates[i] = noteToHz (pitch[i]) / rootHz;
+}
+
+void GranularSampler::processGranular (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n,
+                                       size_t c, const GranularParameters& parameters)
+{
+    vec::zero (out, n);
+    if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size())
+        return;
+
+    computePitchRates (pitch, n);
+    // The play position moves at the speed, whatever the note.
+    vec::copy (parameters.speed != nullptr ? parameters.speed : ones.data, rates.data, n);
+
+    auto& head = heads[c];
+    // Only ping-pong turns the head round; otherwise the speed's sign alone sets the direction.
+    if (loopMode != 2)
+        head.backward = false;
+
+    // A retrigger may restart the head and its grains: each stretch between two pulses is moved and
+    // rendered on its own, so that the new grains begin at the pulse's frame. Pulses are rare.
+    const bool pulses = retrigger != nullptr && n > 1 && vec::countAbove (retrigger + 1, n - 1, 0.0f) > 0;
+    size_t segmentStart = 0;
+    while (segmentStart < n)
+    {
+        size_t segmentEnd = pulses ? segmentStart + 1 : n;
+        while (segmentEnd < n && ! (retrigger[segmentEnd] > 0.0f))
+            ++segmentEnd;
+
+        computeLoopPoints (head);
+        vec::zero (gains.data + segmentStart, segmentEnd - segmentStart);
+        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true);
+
+        // Grains sound only while the play position is playing: usually all through the stretch.
+        size_t i = segmentStart;
+        while (i < segmentEnd)
+        {
+            while (i < segmentEnd && gains[i] == 0.0f)
+                ++i;
+            size_t runEnd = i;
+            if (vec::countAbove (gains.data + i, segmentEnd - i, 0.0f) == segmentEnd - i)
+                runEnd = segmentEnd;
+            while (runEnd < segmentEnd && gains[runEnd] != 0.0f)
+                ++runEnd;
+            if (runEnd > i)
+                renderGrains (out, positions.data, i, runEnd, c, parameters.grainSizeMs, parameters.turbulence,
+                              parameters.volumeSpread);
+            i = runEnd;
+        }
+        segmentStart = segmentEnd;
+    }
+
+    head.displayGain = 1.0f;
+    heads[c + (size_t) numChannels].displayGain = 0.0f;
+}
+
+void GranularSampler::renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c,
+                                    const float* grainSizeMs, const float* turbulence, const float* volumeSpread)
+{
+    static_assert (grainsPerChannel == 2, "the windows below are made for two grains half a grain apart");
+
+    const size_t count = to - from;
+    const size_t channels = (size_t) numChannels;
+    const auto length = (float) sampleLength();
+    const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
+
+    // One clock per channel, advancing by one cycle per grain length; a grain lasts one cycle.
+    const auto cyclesPerMsFrame = (float) (1000.0 / sampleRate);
+    for (size_t i = from; i < to; ++i)
+        clockStep[i] = cyclesPerMsFrame / grainLengthMs (grainSizeMs, i);
+    double clock = grainClock[c];
+    for (size_t i = from; i < to; ++i)
+    {
+        clockBuffer[i] = (float) clock;
+        clock += (double) clockStep[i];
+        if (clock >= 1.0)
+            clock -= 1.0;
+    }
+    grainClock[c] = clock;
+
+    // Hann window of the grain whose phase is the clock: 0.5 (1 + cos (2 pi (phase - 0.5))). The
+    // other grain runs half a cycle apart, so its window is the complement.
+    float* hann = window.data + from;
+    vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
+    vec::cos (hann, hann, count);
+    vec::mulC (hann, -0.5f, hann, count);
+    vec::addC (hann, 0.5f, hann, count);
+
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        auto& g = grains[c + j * channels];
+        const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
+
+        // The grain's state lives in locals here: the buffers written below could alias it.
+        float offset = g.offset, storedPhase = g.phase, startPosition = g.startPosition, amplitude = g.amplitude;
+        const bool wrapAround = wrapMode != 0 && length > 0.0f;
+        for (size_t i = from; i < to; ++i)
+        {
+            offset += fileRatio * pitchRates[i];
+            float phase = clockBuffer[i] + phaseShift;
+            if (phase >= 1.0f)
+                phase -= 1.0f;
+
+            // A wrapped window phase (or a cleared grain) starts the next grain.
+            if (storedPhase >= phase)
+            {
+                startPosition = playPositions[i];
+                if (turbulence != nullptr && turbulence[i] != 0.0f)
+                    startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
+                amplitude = 1.0f;
+                if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
+                {
+                    const float level = 1.0f - Random::uniform01() * volumeSpread[i];
+                    amplitude = level * level;
+                }
+                g.pan = bipolarDraw();
+                offset = 0.0f;
+            }
+
+            float position = startPosition + offset;
+            if (wrapAround)
+                position -= length * std::floor (position / length);
+            readPositions[i] = position;
+            storedPhase = phase;
+            amplitudeBuffer[i] = amplitude;
+        }
+        g.offset = offset;
+        g.phase = storedPhase;
+        g.startPosition = startPosition;
+        g.amplitude = amplitude;
+
+        // Without wrapping, a grain past the end holds the last frame.
+        if (wrapMode == 0)
+            vec::thresholdGT (readPositions.data + from, readPositions.data + from, count, length - 1.0f);
+
+        readSample (readPositions.data, readOut.data, from, to, c);
+
+        // The grain's window times its level; the display shows that times the level once more.
+        const float firstAmplitude = amplitudeBuffer[from];
+        float* w = amplitudeBuffer.data + from;
+        if (phaseShift == 0.0f)
+            vec::mul (w, hann, w, count);
+        else
+        {
+            // The clock's steps are spent: their buffer takes the complement window.
+            vec::subCRev (1.0f, hann, clockStep.data + from, count);
+            vec::mul (w, clockStep.data + from, w, count);
+        }
+        g.displayAmplitude = firstAmplitude * w[0];
+        multiplyAdd (readOut.data + from, w, out + from, out + from, count);
+    }
+}
+
+void GranularSampler::publishGrains (bool show) noexcept
+{
+    const auto length = (float) sampleLength();
+    if (! show || grains.empty() || length == 0.0f || ! anyHeadPlaying())
+    {
+        shownGrainCount.store (0, std::memory_order_release);
+        return;
+    }
+
+    const size_t channels = (size_t) numChannels;
+    const size_t shownChannelCount = std::min (channels, maxShownGrains / (size_t) grainsPerChannel);
+    int count = 0;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        for (size_t c = 0; c < shownChannelCount; ++c)
+        {
+            const auto& g = grains[c + j * channels];
+            auto& record = shownGrains[(size_t) count];
+            shownChannels[(size_t) count].store ((int) c, std::memory_order_relaxed);
+            record[0].store (g.startPosition / length, std::memory_order_relaxed);
+            record[1].store (g.pan, std::memory_order_relaxed);
+            record[2].store (g.displayAmplitude, std::memory_order_relaxed);
+            ++count;
+        }
+    }
+    shownGrainCount.store (count, std::memory_order_release);
+}
+
+std::vector<GrainDisplay> GranularSampler::getGrains() const
+{
+    std::vector<GrainDisplay> result;
+    const int count = shownGrainCount.load (std::memory_order_acquire);
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& record = shownGrains[(size_t) k];
+        result.push_back ({ shownChannels[(size_t) k].load (std::memory_order_relaxed),
+                            record[0].load (std::memory_order_relaxed), record[1].load (std::memory_order_relaxed),
+                            record[2].load (std::memory_order_relaxed) });
+    }
+    return result;
+}

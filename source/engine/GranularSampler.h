@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Sampler.h"
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+struct GrainDisplay
+{
+    int channel = 0;
+    float positionFraction = 0.0f;
+    float pan = 0.0f;
+    float amplitude = 0.0f;
+};
+
+// One windowed grain of a channel.
+struct Grain
+{
+    float phase = 0.0f;         // window phase at the last frame, 0..1; above 1 once cleared
+    float startPosition = 0.0f; // sample frame where the grain started
+    float offset = 0.0f;        // frames read since the grain started
+    float displayAmplitude = 0.0f;
+    float amplitude = 0.0f;     // random level of the grain
+    float pan = 0.0f;           // random, -1..1; shown only, the audio is not panned
+};
+
+// Per-sample buffers of granular playback; each may be null.
+struct GranularParameters
+{
+    const float* speed = nullptr;          // play-position speed, -4..4; null plays at 1
+    const float* grainSizeMs = nullptr;    // grain length; null is 200 ms
+    const float* turbulence = nullptr;     // spray of the grain starts, 0..1 of the length
+    const float* volumeSpread = nullptr;   // random level of the grains, 0..1
+};
+
+// Plays the sample as a stream of overlapping Hann-windowed grains. The first read head of each
+// channel becomes the play position: it moves through the sample at its own speed, looping in
+// place, and every grain starts there and reads on at the note's pitch rate. The two grains of a
+// channel run half a grain apart, so their windows sum to one.
+class GranularSampler : public Sampler
+{
+public:
+    GranularSampler();
+
+    void prepare (int channels, double rate) override;
+    void resetHead (size_t head) override;
+
+    // Renders numFrames samples of one channel in granular mode into out (overwritten).
+    void processGranular (float* out, const float* gate, const float* pitch, const float* retrigger, size_t numFrames,
+                          size_t channel, const GranularParameters& parameters);
+
+    // Publishes the grains for the display; audio thread, after a sub-block. Nothing is shown
+    // when show is false, when there is no sample or when no read head plays.
+    void publishGrains (bool show) noexcept;
+    // The grains as last published: for every grain index, one record per channel; any thread.
+    std::vector<GrainDisplay> getGrains() const;
+
+    static constexpr int grainsPerChannel = 2;
+    // 0 holds a grain that runs past the end on the last frame, 1 wraps it around to the start.
+    int wrapMode = 1;
+    std::vector<Grain> grains;
+    // Phase of each channel's grain clock, 0..1; double, so that grains keep their length exactly
+    // over minutes.
+    std::vector<double> grainClock;
+
+protected:
+    // Grains of channel c over frames [from, to), started at playPositions and summed into out.
+    void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
+                       const float* turbulence, const float* volumeSpread);
+    // Grain length in ms at frame i.
+    static float grainLengthMs (const float* grainSizeMs, size_t i) noexcept;
+    // Pitch rates relative to the root note into pitchRates.
+    void computePitchRates (const float* pitch, size_t numFrames) noexcept;
+
+    FloatBuffer clockBuffer, clockStep, amplitudeBuffer, window, readPositions, pitchRates, ones;
+
+private:
+    // Display copies of the grains of up to two channels: written by the audio thread, read by any.
+    static constexpr size_t maxShownGrains = 2 * (size_t) grainsPerChannel;
+    std::array<std::array<std::atomic<float>, 3>, maxShownGrains> shownGrains {};
+    std::array<std::atomic<int>, maxShownGrains> shownChannels {};
+    std::atomic<int> shownGrainCount { 0 };
+};
