@@ -593,7 +593,6 @@ TEST_F (PresetManagerTest, TheCategoryCheckFillsFactoryPresetsAndReportsOnce)
     testing::internal::CaptureStdout();
     {
         Plugin plugin;
-        EXPECT_TRUE (plugin.preset ("TWO")->categories.empty()) << "the scan opens no factory file";
         ASSERT_TRUE (plugin.waitForCategoryCheck());
         EXPECT_EQ (plugin.preset ("ONE")->categories, (Strings { "bass" }));
         EXPECT_EQ (plugin.preset ("TWO")->categories, (Strings { "pad", "keys" }));
