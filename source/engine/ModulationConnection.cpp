@@ -4,6 +4,7 @@
 #include "../dsp/VectorOps.h"
 #include "../processor/ModulationDestinations.h"
 #include "../processor/ParameterList.h"
+#include "../processor/ValueMappings.h"
 #include "ParameterBufferList.h"
 
 #include <algorithm>
@@ -34,6 +35,17 @@ float* destinationBuffer (ModulationDestination& entry)
     return nullptr;
 }
 
+namespace
+{
+bool isFrequencyMapping (const ModulationDestination& e)
+{
+    using Mapping = void (*) (float, float, float*, size_t) noexcept;
+    const auto* to = e.toValue.target<Mapping>();
+    const auto* from = e.fromValue.target<Mapping>();
+    return to != nullptr && from != nullptr && *to == &ValueMappings::frequencyToValue && *from == &ValueMappings::frequencyFromValue;
+}
+} // namespace
+
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                                   bool bipolarSource, float scale)
 {
@@ -54,6 +66,30 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     float k = scale * e.scale;
     const Parameter* p = e.parameter;
     const bool table = e.quantise && p != nullptr && ! p->values.empty();
+
+    // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
+    // its normalised position is the note's place between the range's notes. Working there gives
+    // the result of the round trip through Hz without an exponential and a logarithm per sample.
+    if (e.logarithmic && isFrequencyMapping (e))
+    {
+        const float low = hzToNote (e.minimum), high = hzToNote (e.maximum);
+        const float span = high - low;
+        if (centred)
+        {
+            vec::subC (source, 0.5f, scratch, n);
+            vec::mul (scratch, amount, scratch, n);
+            k = 0.02f * span;
+        }
+        else
+        {
+            vec::mul (source, amount, scratch, n);
+            k = 0.01f * span;
+        }
+        vec::clamp (d, d, n, low, high);
+        scaleAdd (scratch, k, d, d, n);
+        vec::clamp (d, d, n, low, high);
+        return;
+    }
 
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
