@@ -1,45 +1,25 @@
 // The instrument plays: whole-processor renders, measured.
 #include "support/ProcessorHarness.h"
+#include "support/SignalMeasures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numeric>
 
 namespace
 {
 constexpr double kRate = 44100.0;
-constexpr double kPi = 3.14159265358979323846;
+using measure::kPi;
 
 juce::MidiMessage on (int note, int velocity = 100) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity); }
 juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
-
-// Frequency from rising zero crossings over a stretch of a signal.
-double measuredFrequency (const std::vector<float>& x, size_t from, size_t to)
-{
-    std::vector<double> crossings;
-    for (size_t i = from + 1; i < to; ++i)
-        if (x[i - 1] <= 0.0f && x[i] > 0.0f)
-            crossings.push_back ((double) (i - 1) + (double) -x[i - 1] / (double) (x[i] - x[i - 1]));
-    if (crossings.size() < 2)
-        return 0.0;
-    return (double) (crossings.size() - 1) * kRate / (crossings.back() - crossings.front());
-}
-
-float maxAbs (const std::vector<float>& x, size_t from, size_t to)
-{
-    float m = 0.0f;
-    for (size_t i = from; i < to; ++i)
-        m = std::max (m, std::fabs (x[i]));
-    return m;
-}
 } // namespace
 
 TEST (Voices, NoNoteGivesExactSilence)
 {
     ProcessorHarness h;
     const auto out = h.render (8192);
-    EXPECT_EQ (maxAbs (out, 0, out.size()), 0.0f);
+    EXPECT_EQ (measure::peak (out, 0, out.size()), 0.0f);
 }
 
 TEST (Voices, DcSampleSettlesAtTheSustainLevelAndReleasesToExactZero)
@@ -57,7 +37,7 @@ TEST (Voices, DcSampleSettlesAtTheSustainLevelAndReleasesToExactZero)
 
     const size_t releaseEnd = 44100 + (size_t) (0.5 * kRate) + 512;
     EXPECT_GT (std::fabs (out[44100 + 1000]), 0.0f);
-    EXPECT_EQ (maxAbs (out, releaseEnd, out.size()), 0.0f);
+    EXPECT_EQ (measure::peak (out, releaseEnd, out.size()), 0.0f);
 }
 
 TEST (Voices, PitchFollowsTheNoteFromTheSampleRoot)
@@ -70,7 +50,7 @@ TEST (Voices, PitchFollowsTheNoteFromTheSampleRoot)
     {
         const auto out = h.render (16384, { { 0, on (note) }, { 12000, off (note) } });
         const double expected = 441.0 * std::pow (2.0, (note - 60) / 12.0);
-        EXPECT_NEAR (measuredFrequency (out, 2000, 11000), expected, expected * 0.005) << "note " << note;
+        EXPECT_NEAR (measure::frequency (out, 2000, 11000), expected, expected * 0.005) << "note " << note;
         h.render (44100); // let the release finish
     }
 }
@@ -80,7 +60,7 @@ TEST (Voices, ANoteStartsAtItsFrame)
     ProcessorHarness h (kRate, 512);
     h.loadSample (44100, [] (size_t) { return 1.0f; });
     const auto out = h.render (1024, { { 300, on (60) } });
-    EXPECT_EQ (maxAbs (out, 0, 300), 0.0f);
+    EXPECT_EQ (measure::peak (out, 0, 300), 0.0f);
     EXPECT_GT (out[302], 0.0f);
 }
 
@@ -95,12 +75,12 @@ TEST (Voices, MonoGlideSlidesWithoutANewAttack)
 
     // C held, then D: one voice slides from C to D over 200 ms.
     const auto out = h.render (44100, { { 0, on (60) }, { 11025, on (62) } });
-    EXPECT_NEAR (measuredFrequency (out, 4000, 11000), 441.0, 3.0);
+    EXPECT_NEAR (measure::frequency (out, 4000, 11000), 441.0, 3.0);
     const double d = 441.0 * std::pow (2.0, 2.0 / 12.0);
-    const double mid = measuredFrequency (out, 11025 + 3500, 11025 + 5300);
+    const double mid = measure::frequency (out, 11025 + 3500, 11025 + 5300);
     EXPECT_GT (mid, 441.0 + 5.0);
     EXPECT_LT (mid, d - 5.0);
-    EXPECT_NEAR (measuredFrequency (out, 11025 + 10000, 40000), d, 3.0);
+    EXPECT_NEAR (measure::frequency (out, 11025 + 10000, 40000), d, 3.0);
 
     // No new attack: the second note stays on the first voice, whose envelope never restarts.
     auto& kernel = static_cast<QuillmoorDSPKernel&> (*h.processor->kernel);
@@ -108,7 +88,7 @@ TEST (Voices, MonoGlideSlidesWithoutANewAttack)
     EXPECT_EQ (kernel.polySynth->voices[0]->ampEnvelope.stage, TandroDSP::ADSR::decayStage);
     for (size_t i = 1; i < kernel.polySynth->voices.size(); ++i)
         EXPECT_TRUE (kernel.polySynth->voices[i]->isSilent());
-    EXPECT_GT (maxAbs (out, 11025, 11025 + 400), 0.3f);
+    EXPECT_GT (measure::peak (out, 11025, 11025 + 400), 0.3f);
 }
 
 TEST (Voices, FifteenthNoteStealsTheOldestVoice)
