@@ -362,4 +362,11 @@ inline size_t countEqual (const float* a, size_t n, float value) noexcept
         count += a[i] == value ? 1 : 0;
     return count;
 }
+
+// Whether a and b hold the same bits: unlike ==, this tells -0 from 0 and a NaN equals itself, so
+// that equal buffers give equal results in any computation.
+inline bool identical (const float* a, const float* b, size_t n) noexcept
+{
+    return n == 0 || std::memcmp (a, b, n * sizeof (float)) == 0;
+}
 } // namespace vec
