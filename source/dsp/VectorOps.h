@@ -369,4 +369,44 @@ inline bool identical (const float* a, const float* b, size_t n) noexcept
 {
     return n == 0 || std::memcmp (a, b, n * sizeof (float)) == 0;
 }
+
+// The cubic soft clip 1.5 (x - x^3 / 3) of each value held in [-1, 1], in one pass: formed as
+// 1.5 (x (1 - x^2 / 3)), the order of the separate clamp, square, scale, offset and products.
+inline void softClip (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = std::min (std::max (a[i], -1.0f), 1.0f);
+        dst[i] = x * (x * x * (-1.0f / 3.0f) + 1.0f) * 1.5f;
+    }
+}
+
+// allEqual's answer for buffers that usually hold the value throughout: a first element that
+// differs answers at once, otherwise one pass without an early exit tests the rest, which
+// vectorises.
+inline bool allEqualOnePass (const float* a, size_t n, float value) noexcept
+{
+    if (n == 0)
+        return true;
+    if (a[0] != value)
+        return false;
+    int differing = 0;
+#pragma omp simd reduction(| : differing)
+    for (size_t i = 1; i < n; ++i)
+        differing |= a[i] != value ? 1 : 0;
+    return differing == 0;
+}
+
+// dst = a x clamp(offset + slope x b, lo, hi), in one pass.
+inline void mulClampedLine (const float* a, const float* b, float offset, float slope, float lo, float hi,
+                            float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        // Held in two steps, which the compiler keeps as vector max and min.
+        float factor = std::max (offset + slope * b[i], lo);
+        factor = std::min (factor, hi);
+        dst[i] = a[i] * factor;
+    }
+}
 } // namespace vec
