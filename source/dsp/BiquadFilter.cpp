@@ -151,14 +151,19 @@ void DirectFormBiquadState::filter (float* samples, size_t numSamples, const Biq
         for (size_t k = 0; k < m; ++k)
             feedForward[k] = b0 * inputs[k + 2] + b1 * inputs[k + 1] + b2 * inputs[k];
 
+        // The recursion keeps its outputs in double and they are rounded to float in a pass of
+        // their own, which vectorises; unrolled by two, the memory needs no copying between samples.
         double last = y1, beforeLast = y2;
+#pragma GCC unroll 2
         for (size_t k = 0; k < m; ++k)
         {
             const double y = feedForward[k] - a1 * last - a2 * beforeLast;
             beforeLast = last;
             last = y;
-            x[k] = (float) y;
+            feedForward[k] = y;
         }
+        for (size_t k = 0; k < m; ++k)
+            x[k] = (float) feedForward[k];
         y1 = last;
         y2 = beforeLast;
         x1 = inputs[m + 1];

@@ -409,4 +409,11 @@ inline void mulClampedLine (const float* a, const float* b, float offset, float 
         dst[i] = a[i] * factor;
     }
 }
+
+// dst += a x b x k, the product formed first and then scaled, in one pass.
+inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * b[i] * k + dst[i];
+}
 } // namespace vec
