@@ -131,6 +131,16 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
             EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "pan " << x[i] << " slope " << slope;
     }
 
+    // A product added into a buffer: the product, then scaled, then added.
+    {
+        std::vector<float> product (n), expected (n, 0.37f), out (n, 0.37f);
+        vec::mul (x.data(), signal.data(), product.data(), n);
+        scaleAdd (product.data(), 1.7f, expected.data(), expected.data(), n);
+        vec::addProduct (x.data(), signal.data(), 1.7f, out.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "product of " << x[i];
+    }
+
     // Equality: a difference anywhere, a NaN, and bit-identity telling -0 from 0.
     std::vector<float> zeros (67, 0.0f);
     EXPECT_TRUE (vec::allEqualOnePass (zeros.data(), zeros.size(), 0.0f));
