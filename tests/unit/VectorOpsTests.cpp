@@ -159,3 +159,22 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
     EXPECT_FALSE (vec::identical (negativeZero.data(), zeros.data(), zeros.size()));
     EXPECT_TRUE (vec::identical (x.data(), x.data(), n));
 }
+
+TEST (VectorOps, RampFractionGivesWhatRampAndFracGive)
+{
+    // Phases as the LFO makes them, negative ones, ones crossing zero, and values beyond 2^23,
+    // where a float has no fraction left.
+    const std::pair<float, float> ramps[] = { { 0.0f, 1.0e-4f }, { 0.99f, 0.0031f }, { -0.5f, 0.0002f }, { -3.7f, 0.37f },
+                                              { 8.0e6f, 1.3f },  { -2.0e7f, 1.0e3f }, { 0.25f, 0.0f } };
+    constexpr size_t n = 4096;
+    std::vector<float> expected (n), out (n);
+    for (const auto& [offset, slope] : ramps)
+    {
+        vec::ramp (expected.data(), n, offset, slope);
+        vec::frac (expected.data(), expected.data(), n);
+        vec::rampFraction (out.data(), n, offset, slope);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
+                << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
+    }
+}
