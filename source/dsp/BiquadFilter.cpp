@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -129,16 +130,109 @@ void BiquadCoefficients::design (float frequencyHz, float resonanceDb, float gai
 void DirectFormBiquadState::filter (float* samples, size_t numSamples, const BiquadCoefficients& c) noexcept
 {
     const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
-    for (size_t i = 0; i < numSamples; ++i)
+
+    // The feed-forward sum b0 x + b1 x1 + b2 x2 of every sample depends on the inputs only, so it is
+    // formed for a whole piece at once, where it vectorises; the recursion then subtracts the feedback
+    // terms in the same order as the full expression, which keeps the result to the bit.
+    constexpr size_t kPiece = 64;
+    double inputs[kPiece + 2];
+    double feedForward[kPiece];
+
+    for (size_t offset = 0; offset < numSamples; offset += kPiece)
     {
-        const double x = samples[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        samples[i] = (float) y;
+        float* x = samples + offset;
+        const size_t m = std::min (kPiece, numSamples - offset);
+
+        // inputs[k + 2] is sample k of the piece, inputs[0] and inputs[1] the two before it.
+        inputs[0] = x2;
+        inputs[1] = x1;
+        for (size_t k = 0; k < m; ++k)
+            inputs[k + 2] = x[k];
+        for (size_t k = 0; k < m; ++k)
+            feedForward[k] = b0 * inputs[k + 2] + b1 * inputs[k + 1] + b2 * inputs[k];
+
+        // The recursion keeps its outputs in double and they are rounded to float in a pass of
+        // their own, which vectorises; unrolled by two, the memory needs no copying between samples.
+        double last = y1, beforeLast = y2;
+#pragma GCC unroll 2
+        for (size_t k = 0; k < m; ++k)
+        {
+            const double y = feedForward[k] - a1 * last - a2 * beforeLast;
+            beforeLast = last;
+            last = y;
+            feedForward[k] = y;
+        }
+        for (size_t k = 0; k < m; ++k)
+            x[k] = (float) feedForward[k];
+        y1 = last;
+        y2 = beforeLast;
+        x1 = inputs[m + 1];
+        x2 = inputs[m];
     }
+}
+
+void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* samples, size_t numSamples,
+                                           const BiquadCoefficients& c) noexcept
+{
+    if (numSamples == 0)
+        return;
+
+    const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
+
+    // Lane 0 is this section, lane 1 the next one, which runs one sample behind: in step i this
+    // section filters sample i while the next one filters this section's output for sample i - 1.
+    // Both lanes do the same arithmetic, so a step is one pair of vector operations.
+    alignas (16) double in1[2] = { x1, next.x1 };
+    alignas (16) double in2[2] = { x2, next.x2 };
+    alignas (16) double out1[2] = { y1, next.y1 };
+    alignas (16) double out2[2] = { y2, next.y2 };
+
+    // This section alone on the first sample. between is its output rounded to float, as the next
+    // section would read it back from the buffer.
+    const double first = samples[0];
+    const double y = b0 * first + b1 * in1[0] + b2 * in2[0] - a1 * out1[0] - a2 * out2[0];
+    in2[0] = in1[0];
+    in1[0] = first;
+    out2[0] = out1[0];
+    out1[0] = y;
+    double between = (float) y;
+
+    for (size_t i = 1; i < numSamples; ++i)
+    {
+        alignas (16) const double in[2] = { (double) samples[i], between };
+        alignas (16) double out[2];
+#pragma omp simd
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+            in2[lane] = in1[lane];
+            in1[lane] = in[lane];
+            out2[lane] = out1[lane];
+            out1[lane] = out[lane];
+        }
+        samples[i - 1] = (float) out[1];
+        between = (float) out[0];
+    }
+
+    // The next section alone on the last sample.
+    const double last = b0 * between + b1 * in1[1] + b2 * in2[1] - a1 * out1[1] - a2 * out2[1];
+    samples[numSamples - 1] = (float) last;
+
+    x1 = in1[0];
+    x2 = in2[0];
+    y1 = out1[0];
+    y2 = out2[0];
+    next.x2 = in1[1];
+    next.x1 = between;
+    next.y2 = out1[1];
+    next.y1 = last;
+}
+
+bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept
+{
+    const double mine[] = { x1, x2, y1, y2 };
+    const double theirs[] = { other.x1, other.x2, other.y1, other.y2 };
+    return std::memcmp (mine, theirs, sizeof (mine)) == 0;
 }
 
 void BiquadFilter::prepare (int channels, double rate)
@@ -152,23 +246,19 @@ void BiquadFilter::prepare (int channels, double rate)
     }
 
     preparedChannels = std::max (channels, 0);
-    states.clear();
-    const auto count = (size_t) preparedChannels * (size_t) std::max (stages, 0);
-    states.reserve (count);
-    for (size_t i = 0; i < count; ++i)
-        states.push_back (std::make_unique<DirectFormBiquadState>());
+    states.assign ((size_t) preparedChannels * (size_t) std::max (stages, 0), DirectFormBiquadState());
 }
 
 void BiquadFilter::reset()
 {
     for (auto& state : states)
-        state->reset();
+        state.reset();
 }
 
 void BiquadFilter::clear() noexcept
 {
     for (auto& state : states)
-        state->clear();
+        state.clear();
 }
 
 void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain) noexcept
@@ -203,18 +293,39 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
 
     const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
     const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-    const auto stageCount = states.size() / (size_t) preparedChannels;
+    const size_t sections = stageCount();
 
     for (size_t offset = 0; offset < numSamples; offset += chunkLength)
     {
         const size_t length = std::min (chunkLength, numSamples - offset);
         updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset));
 
-        for (size_t s = 0; s < stageCount; ++s)
-        {
-            auto& state = *states[channel + s * (size_t) preparedChannels];
-            state.filter (samples + offset, length, coefficients);
-            state.afterChunk();
-        }
+        // Sections in pairs, side by side; an odd one left over on its own.
+        float* chunk = samples + offset;
+        size_t s = 0;
+        for (; s + 1 < sections; s += 2)
+            state (channel, s).filterCascade (state (channel, s + 1), chunk, length, coefficients);
+        if (s < sections)
+            state (channel, s).filter (chunk, length, coefficients);
+        for (s = 0; s < sections; ++s)
+            state (channel, s).afterChunk();
     }
+}
+
+bool BiquadFilter::sameMemory (size_t channelA, size_t channelB) const noexcept
+{
+    if (channelA >= (size_t) preparedChannels || channelB >= (size_t) preparedChannels)
+        return false;
+    for (size_t s = 0; s < stageCount(); ++s)
+        if (! state (channelA, s).sameMemory (state (channelB, s)))
+            return false;
+    return true;
+}
+
+void BiquadFilter::copyMemory (size_t fromChannel, size_t toChannel) noexcept
+{
+    if (fromChannel >= (size_t) preparedChannels || toChannel >= (size_t) preparedChannels)
+        return;
+    for (size_t s = 0; s < stageCount(); ++s)
+        state (toChannel, s) = state (fromChannel, s);
 }

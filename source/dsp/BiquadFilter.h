@@ -2,7 +2,6 @@
 
 #include "ProcessBlock.h"
 
-#include <memory>
 #include <vector>
 
 enum class BiquadType : int
@@ -69,6 +68,13 @@ public:
     void clear() noexcept override { x1 = x2 = y1 = y2 = 0.0; }
     void afterChunk() noexcept override {}
     void filter (float* samples, size_t numSamples, const BiquadCoefficients& c) noexcept override;
+    // Filters through this section and then through next with the same coefficients, with the result
+    // and the memory of two filter calls in turn (the samples between the two are rounded to float as
+    // they are there), but with the two sections computed side by side.
+    void filterCascade (DirectFormBiquadState& next, float* samples, size_t numSamples,
+                        const BiquadCoefficients& c) noexcept;
+    // Whether both memories hold the same bits, so that the same input gives the same output.
+    bool sameMemory (const DirectFormBiquadState& other) const noexcept;
 
 private:
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
@@ -93,6 +99,11 @@ public:
     // passes unchanged.
     void process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters) override;
 
+    // Whether two prepared channels hold the same memory in every section, and a copy of one
+    // channel's memory into another: owners whose channels share an input filter it once.
+    bool sameMemory (size_t channelA, size_t channelB) const noexcept;
+    void copyMemory (size_t fromChannel, size_t toChannel) noexcept;
+
     // Lowest design frequency, as a fraction of the sample rate: about half of it is where the
     // single-precision coefficients of the resonant types stop keeping their poles inside the unit
     // circle.
@@ -110,8 +121,17 @@ public:
 
 private:
     void updateCoefficients (float frequency, float resonance, float gain) noexcept;
+    size_t stageCount() const noexcept { return preparedChannels > 0 ? states.size() / (size_t) preparedChannels : 0; }
+    DirectFormBiquadState& state (size_t channel, size_t stage) noexcept
+    {
+        return states[channel + stage * (size_t) preparedChannels];
+    }
+    const DirectFormBiquadState& state (size_t channel, size_t stage) const noexcept
+    {
+        return states[channel + stage * (size_t) preparedChannels];
+    }
 
     // The section of channel c and stage s is element c + s x numChannels.
-    std::vector<std::unique_ptr<BiquadState>> states;
+    std::vector<DirectFormBiquadState> states;
     int preparedChannels = 0;
 };

@@ -232,12 +232,12 @@ void Lfo::advanceChannel0 (size_t numSamples, const LfoParameters& parameters, c
             }
             phases[i] = phase + (float) k * increment;
         }
+        vec::frac (phases, phases, numSamples);
     }
     else
     {
-        vec::ramp (phases, numSamples, phase, increment);
+        vec::rampFraction (phases, numSamples, phase, increment);
     }
-    vec::frac (phases, phases, numSamples);
 
     phase = fraction (increment + phases[numSamples - 1]);
 }
@@ -248,8 +248,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
     if (channel == 0)
         advanceChannel0 (numSamples, parameters, trigger);
 
-    float* p = work.data;
-    vec::copy (channel0Phases.data, p, numSamples);
+    const float* p = channel0Phases.data;
 
     // Either sign moves channel 1 ahead of channel 0 by the offset.
     const float* stereoOffset = parameters.stereoOffset;
@@ -258,9 +257,10 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
         const float so = stereoOffset[0];
         if ((channel != 0 && so >= 0.0f) || (channel == 0 && so < 0.0f))
         {
-            vec::add (p, stereoOffset, p, numSamples);
-            vec::addC (p, 1.0f, p, numSamples);
-            vec::frac (p, p, numSamples);
+            vec::add (channel0Phases.data, stereoOffset, work.data, numSamples);
+            vec::addC (work.data, 1.0f, work.data, numSamples);
+            vec::frac (work.data, work.data, numSamples);
+            p = work.data;
         }
     }
 

@@ -362,4 +362,72 @@ inline size_t countEqual (const float* a, size_t n, float value) noexcept
         count += a[i] == value ? 1 : 0;
     return count;
 }
+
+// Whether a and b hold the same bits: unlike ==, this tells -0 from 0 and a NaN equals itself, so
+// that equal buffers give equal results in any computation.
+inline bool identical (const float* a, const float* b, size_t n) noexcept
+{
+    return n == 0 || std::memcmp (a, b, n * sizeof (float)) == 0;
+}
+
+// The cubic soft clip 1.5 (x - x^3 / 3) of each value held in [-1, 1], in one pass: formed as
+// 1.5 (x (1 - x^2 / 3)), the order of the separate clamp, square, scale, offset and products.
+inline void softClip (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = std::min (std::max (a[i], -1.0f), 1.0f);
+        dst[i] = x * (x * x * (-1.0f / 3.0f) + 1.0f) * 1.5f;
+    }
+}
+
+// allEqual's answer for buffers that usually hold the value throughout: a first element that
+// differs answers at once, otherwise one pass without an early exit tests the rest, which
+// vectorises.
+inline bool allEqualOnePass (const float* a, size_t n, float value) noexcept
+{
+    if (n == 0)
+        return true;
+    if (a[0] != value)
+        return false;
+    int differing = 0;
+#pragma omp simd reduction(| : differing)
+    for (size_t i = 1; i < n; ++i)
+        differing |= a[i] != value ? 1 : 0;
+    return differing == 0;
+}
+
+// dst = a x clamp(offset + slope x b, lo, hi), in one pass.
+inline void mulClampedLine (const float* a, const float* b, float offset, float slope, float lo, float hi,
+                            float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        // Held in two steps, which the compiler keeps as vector max and min.
+        float factor = std::max (offset + slope * b[i], lo);
+        factor = std::min (factor, hi);
+        dst[i] = a[i] * factor;
+    }
+}
+
+// dst += a x b x k, the product formed first and then scaled, in one pass.
+inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * b[i] * k + dst[i];
+}
+
+// frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in one
+// pass that vectorises. Below 2^23 in magnitude the whole part goes through a 32-bit integer (with
+// the value's sign, so that -0.5 keeps a whole part of -0); beyond, a float is whole already.
+inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = offset + slope * (float) (std::int32_t) i;
+        const bool small = std::fabs (x) < 8388608.0f;
+        const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
+        dst[i] = x - whole;
+    }
+}
 } // namespace vec

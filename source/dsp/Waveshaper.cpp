@@ -90,12 +90,7 @@ void Waveshaper::applyCurve (float* x, size_t n, const ModulatedValue& amount) n
             break;
 
         case soft: // 1.5 (x - x^3 / 3) on the clamped input
-            clampUnit (x, n);
-            vec::sqr (x, t1, n);
-            vec::mulC (t1, -1.0f / 3.0f, t1, n);
-            vec::addC (t1, 1.0f, t1, n);
-            vec::mul (x, t1, x, n);
-            vec::mulC (x, 1.5f, x, n);
+            vec::softClip (x, x, n);
             break;
 
         case tanhCurve: // tanh(g x) / tanh(g), g = 10k + 0.5

@@ -27,6 +27,8 @@ void FilterStage::prepare (int channels, double rate)
     mainFilter.prepare (channels, rate);
     smoothingFilter.prepare (channels, rate);
     envelope.prepare (1, rate);
+    followsChannel0.assign ((size_t) std::max (channels, 0), 0);
+    channel0Length = 0;
 }
 
 void FilterStage::setOn (bool shouldBeOn) noexcept
@@ -47,28 +49,62 @@ void FilterStage::process (float* io, size_t n, size_t channel, const FilterStag
     if (! on || parameters.cutoff == nullptr)
         return;
 
-    vec::add (parameters.cutoff, cutoffOffset.data, cutoff.data, n);
+    float* sum = channel == 0 ? channel0Sum.data : channelSum.data;
+    vec::add (parameters.cutoff, cutoffOffset.data, sum, n);
     // The last channel publishes the modulated cutoff for the display; earlier channels leave the
     // parameter alone, so the offset is added once.
     if (channel + 1 == (size_t) numChannels)
-        vec::copy (cutoff.data, parameters.cutoff, n);
-
-    BiquadFilterParameters smoothing;
-    smoothing.frequency.setConstant (100.0f);
-    smoothing.resonance.setConstant (-3.0f);
-    smoothingFilter.process (cutoff.data, n, channel, smoothing);
+        vec::copy (sum, parameters.cutoff, n);
 
     BiquadFilterParameters filter;
     filter.frequency.setBuffer (cutoff.data);
     filter.resonance.value = -3.0f;
     filter.resonance.setBuffer (parameters.resonance);
-
     // The filter designs its coefficients from the first sample of each chunk it filters, so only
     // those samples are held in range and turned into Hz.
     const size_t chunk = filter.resonance.useBuffer ? std::max<size_t> (mainFilter.blockSize, 1) : n;
+
+    if (! takeChannel0Cutoff (sum, n, channel, chunk))
+    {
+        if (channel == 0)
+        {
+            for (size_t c = 1; c < followsChannel0.size(); ++c)
+                followsChannel0[c] = smoothingFilter.sameMemory (0, c) ? 1 : 0;
+            channel0Length = n;
+            channel0Chunk = chunk;
+        }
+        else
+        {
+            // This channel's own result replaces channel 0's in cutoff.
+            channel0Length = 0;
+        }
+        vec::copy (sum, cutoff.data, n);
+        smoothCutoff (n, channel, chunk);
+    }
+
+    mainFilter.process (io, n, channel, filter);
+}
+
+bool FilterStage::takeChannel0Cutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
+{
+    if (channel == 0 || channel >= followsChannel0.size() || followsChannel0[channel] == 0)
+        return false;
+    followsChannel0[channel] = 0;
+    // cutoff still holds channel 0's result: nothing else writes it between the channels' calls.
+    if (n != channel0Length || chunk != channel0Chunk || ! vec::identical (sum, channel0Sum.data, n))
+        return false;
+    smoothingFilter.copyMemory (0, channel);
+    return true;
+}
+
+void FilterStage::smoothCutoff (size_t n, size_t channel, size_t chunk) noexcept
+{
+    BiquadFilterParameters smoothing;
+    smoothing.frequency.setConstant (100.0f);
+    smoothing.resonance.setConstant (-3.0f);
+    smoothingFilter.process (cutoff.data, n, channel, smoothing);
+
     const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
     for (size_t i = 0; i < n; i += chunk)
         cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
-
-    mainFilter.process (io, n, channel, filter);
 }

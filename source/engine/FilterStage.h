@@ -4,6 +4,8 @@
 #include "../dsp/BiquadFilter.h"
 #include "../dsp/ProcessBlock.h"
 
+#include <vector>
+
 // Per-sample buffers of the sub-block, both from the voice's own copies.
 struct FilterStageParameters
 {
@@ -36,4 +38,22 @@ public:
     FloatBuffer cutoffOffset;
     double sampleRate = 44100.0;
     int numChannels = 2;
+
+private:
+    // Whether this channel can take channel 0's smoothed cutoff instead of smoothing its own: its
+    // smoother stood where channel 0's did before channel 0's last call and has not run since, and
+    // its summed cutoff is channel 0's to the bit. Then its own smoother would give exactly what
+    // channel 0's gave, and it takes over channel 0's memory.
+    bool takeChannel0Cutoff (const float* sum, size_t numFrames, size_t channel, size_t chunk) noexcept;
+    // Smooths the summed cutoff in cutoff and turns the first sample of every chunk into Hz.
+    void smoothCutoff (size_t numFrames, size_t channel, size_t chunk) noexcept;
+
+    // Channel 0's summed cutoff of its last call, with the length and chunk it was converted for.
+    FloatBuffer channel0Sum;
+    size_t channel0Length = 0;
+    size_t channel0Chunk = 0;
+    // The summed cutoff of a later channel.
+    FloatBuffer channelSum;
+    // Per channel: its smoother held channel 0's memory when channel 0 last ran, and has not run since.
+    std::vector<char> followsChannel0;
 };

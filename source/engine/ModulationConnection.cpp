@@ -57,10 +57,10 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     float* d = destinationBuffer (e);
     if (d == nullptr)
         return;
-    if (vec::allEqual (amount, n, 0.0f))
+    if (vec::allEqualOnePass (amount, n, 0.0f))
         return;
     const bool centred = bipolarSource && e.bipolar;
-    if (! centred && vec::allEqual (source, n, 0.0f))
+    if (! centred && vec::allEqualOnePass (source, n, 0.0f))
         return;
 
     float k = scale * e.scale;
@@ -74,19 +74,14 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     {
         const float low = hzToNote (e.minimum), high = hzToNote (e.maximum);
         const float span = high - low;
+        const float* depth = source;
         if (centred)
         {
             vec::subC (source, 0.5f, scratch, n);
-            vec::mul (scratch, amount, scratch, n);
-            k = 0.02f * span;
-        }
-        else
-        {
-            vec::mul (source, amount, scratch, n);
-            k = 0.01f * span;
+            depth = scratch;
         }
         vec::clamp (d, d, n, low, high);
-        scaleAdd (scratch, k, d, d, n);
+        vec::addProduct (depth, amount, (centred ? 0.02f : 0.01f) * span, d, n);
         vec::clamp (d, d, n, low, high);
         return;
     }
@@ -105,17 +100,14 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         for (size_t i = 0; i < n; ++i)
             d[i] = p->nearestValueIndex (d[i], i > 0 ? d[i - 1] : 0.0f);
 
+    const float* depth = source;
     if (centred)
     {
         vec::subC (source, 0.5f, scratch, n);
+        depth = scratch;
         k *= 2.0f;
-        vec::mul (scratch, amount, scratch, n);
     }
-    else
-    {
-        vec::mul (source, amount, scratch, n);
-    }
-    scaleAdd (scratch, k, d, d, n);
+    vec::addProduct (depth, amount, k, d, n);
 
     if (mapped)
         e.toValue (e.minimum, e.maximum, d, n);

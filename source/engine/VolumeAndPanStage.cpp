@@ -4,15 +4,11 @@
 
 void PanStage::process (float* io, size_t n, size_t channel, const float* panBuffer)
 {
-    if (vec::allEqual (panBuffer, n, 0.0f))
+    if (vec::allEqualOnePass (panBuffer, n, 0.0f))
         return;
 
-    if (channel == 0)
-        vec::subCRev (1.0f, panBuffer, work.data, n);
-    else
-        vec::addC (panBuffer, 1.0f, work.data, n);
-    vec::clamp (work.data, work.data, n, 0.0f, 1.0f);
-    vec::mul (io, work.data, io, n);
+    // 1 - pan on channel 0, 1 + pan on the others, held in [0, 1].
+    vec::mulClampedLine (io, panBuffer, 1.0f, channel == 0 ? -1.0f : 1.0f, 0.0f, 1.0f, io, n);
 }
 
 VolumeAndPanStage::VolumeAndPanStage()

@@ -13,7 +13,6 @@ public:
     void process (float* io, size_t numFrames, size_t channel, const float* pan);
 
     FloatBuffer pan;
-    FloatBuffer work;
 };
 
 // The last stage of a voice: pan, then the linear volume that the modulation destinations drive.

@@ -235,6 +235,65 @@ TEST (BiquadFilter, CoefficientsFollowTheFirstSampleOfEachChunk)
     EXPECT_GT (rms (out.data() + 2048, 2048), 10.0 * rms (reference.data() + 2048, 2048));
 }
 
+TEST (BiquadFilter, SectionsGiveThePerSampleDirectFormToTheBit)
+{
+    // A sweeping cutoff redesigns every chunk of 64; calls of uneven lengths cut across the chunks.
+    constexpr size_t kLength = 2000;
+    std::vector<float> input (kLength), hz (kLength), resonance (kLength, 6.0f);
+    for (size_t i = 0; i < kLength; ++i)
+    {
+        input[i] = (float) (std::sin (0.05 * (double) i) + 0.5 * std::sin (1.3 * (double) i));
+        hz[i] = 200.0f + 5.0f * (float) i;
+    }
+    const size_t calls[] = { 1, 5, 64, 100, 3, 500, 65, 1, 2, 1259 };
+
+    for (int stages = 1; stages <= 3; ++stages)
+    {
+        Filter filter (BiquadType::lowpass, stages, 2);
+        filter.filter.blockSize = 64;
+        auto out = input;
+
+        // Each section filters the chunk in turn, one sample at a time, in double precision, and
+        // hands the next section its output rounded to float.
+        struct Memory
+        {
+            double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        };
+        std::vector<Memory> memory ((size_t) stages);
+        auto expected = input;
+
+        size_t start = 0;
+        for (const size_t length : calls)
+        {
+            BiquadFilterParameters p = constants (0.0f, 0.0f);
+            p.frequency.setBuffer (hz.data() + start);
+            p.resonance.setBuffer (resonance.data() + start);
+            filter.filter.process (out.data() + start, length, 1, p);
+
+            for (size_t chunk = 0; chunk < length; chunk += 64)
+            {
+                BiquadCoefficients c;
+                c.sampleRate = (float) kRate;
+                c.design (hz[start + chunk], 6.0f, 0.0f, BiquadType::lowpass);
+                for (auto& m : memory)
+                    for (size_t i = start + chunk; i < start + std::min (length, chunk + 64); ++i)
+                    {
+                        const double x = expected[i];
+                        const double y = c.ff0 * x + c.ff1 * m.x1 + c.ff2 * m.x2 - c.fb1 * m.y1 - c.fb2 * m.y2;
+                        m.x2 = m.x1;
+                        m.x1 = x;
+                        m.y2 = m.y1;
+                        m.y1 = y;
+                        expected[i] = (float) y;
+                    }
+            }
+            start += length;
+        }
+        ASSERT_EQ (start, kLength);
+        EXPECT_EQ (out, expected) << stages << " stages";
+    }
+}
+
 TEST (BiquadFilter, PrepareAtANewRateRedesignsWithUnchangedParameters)
 {
     const auto p = constants (1000.0f, -3.0f);

@@ -94,3 +94,87 @@ TEST (VectorOps, RoundingGoesAwayFromZeroAndEqualityScansTheWholeBuffer)
     EXPECT_FALSE (vec::allEqual (x, 64, 0.0f));
     EXPECT_TRUE (vec::allEqual (x, 0, 3.0f));
 }
+
+TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
+{
+    // Values across and beyond the clamps, signed zeros and a NaN.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> x = { -3.0f, -1.0f, -0.7f, -0.0f, 0.0f, 1.0e-20f, 0.3f, 0.999f, 1.0f, 2.5f, nan };
+    const size_t n = x.size();
+    auto same = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+
+    // The soft clip as its separate steps.
+    std::vector<float> steps (n), squared (n), oneStep (n);
+    vec::clamp (x.data(), steps.data(), n, -1.0f, 1.0f);
+    vec::sqr (steps.data(), squared.data(), n);
+    vec::mulC (squared.data(), -1.0f / 3.0f, squared.data(), n);
+    vec::addC (squared.data(), 1.0f, squared.data(), n);
+    vec::mul (steps.data(), squared.data(), steps.data(), n);
+    vec::mulC (steps.data(), 1.5f, steps.data(), n);
+    vec::softClip (x.data(), oneStep.data(), n);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_TRUE (same (oneStep[i], steps[i]) || (std::isnan (oneStep[i]) && std::isnan (steps[i]))) << "soft clip of " << x[i];
+
+    // The pan law: 1 - pan and 1 + pan, held in [0, 1], times the signal.
+    const std::vector<float> signal (n, 0.75f);
+    for (const float slope : { -1.0f, 1.0f })
+    {
+        std::vector<float> gain (n), expected (n), out (n);
+        if (slope < 0.0f)
+            vec::subCRev (1.0f, x.data(), gain.data(), n);
+        else
+            vec::addC (x.data(), 1.0f, gain.data(), n);
+        vec::clamp (gain.data(), gain.data(), n, 0.0f, 1.0f);
+        vec::mul (signal.data(), gain.data(), expected.data(), n);
+        vec::mulClampedLine (signal.data(), x.data(), 1.0f, slope, 0.0f, 1.0f, out.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "pan " << x[i] << " slope " << slope;
+    }
+
+    // A product added into a buffer: the product, then scaled, then added.
+    {
+        std::vector<float> product (n), expected (n, 0.37f), out (n, 0.37f);
+        vec::mul (x.data(), signal.data(), product.data(), n);
+        scaleAdd (product.data(), 1.7f, expected.data(), expected.data(), n);
+        vec::addProduct (x.data(), signal.data(), 1.7f, out.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "product of " << x[i];
+    }
+
+    // Equality: a difference anywhere, a NaN, and bit-identity telling -0 from 0.
+    std::vector<float> zeros (67, 0.0f);
+    EXPECT_TRUE (vec::allEqualOnePass (zeros.data(), zeros.size(), 0.0f));
+    EXPECT_TRUE (vec::allEqualOnePass (zeros.data(), 0, 1.0f));
+    for (const size_t at : { (size_t) 0, (size_t) 1, (size_t) 66 })
+        for (const float value : { 1.0e-30f, nan })
+        {
+            auto changed = zeros;
+            changed[at] = value;
+            EXPECT_FALSE (vec::allEqualOnePass (changed.data(), changed.size(), 0.0f)) << "at " << at;
+            EXPECT_FALSE (vec::identical (changed.data(), zeros.data(), zeros.size())) << "at " << at;
+        }
+    auto negativeZero = zeros;
+    negativeZero[5] = -0.0f;
+    EXPECT_TRUE (vec::allEqualOnePass (negativeZero.data(), negativeZero.size(), 0.0f));
+    EXPECT_FALSE (vec::identical (negativeZero.data(), zeros.data(), zeros.size()));
+    EXPECT_TRUE (vec::identical (x.data(), x.data(), n));
+}
+
+TEST (VectorOps, RampFractionGivesWhatRampAndFracGive)
+{
+    // Phases as the LFO makes them, negative ones, ones crossing zero, and values beyond 2^23,
+    // where a float has no fraction left.
+    const std::pair<float, float> ramps[] = { { 0.0f, 1.0e-4f }, { 0.99f, 0.0031f }, { -0.5f, 0.0002f }, { -3.7f, 0.37f },
+                                              { 8.0e6f, 1.3f },  { -2.0e7f, 1.0e3f }, { 0.25f, 0.0f } };
+    constexpr size_t n = 4096;
+    std::vector<float> expected (n), out (n);
+    for (const auto& [offset, slope] : ramps)
+    {
+        vec::ramp (expected.data(), n, offset, slope);
+        vec::frac (expected.data(), expected.data(), n);
+        vec::rampFraction (out.data(), n, offset, slope);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
+                << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
+    }
+}

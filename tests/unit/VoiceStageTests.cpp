@@ -256,3 +256,58 @@ TEST (FilterStage, OnlyTheLastChannelWritesTheModulatedCutoffBack)
     f.stage.process (f.signal.data, 64, 1, { f.cutoff.data, f.resonance.data });
     EXPECT_EQ (f.cutoff[63], 70.0f);
 }
+
+TEST (FilterStage, EachChannelFiltersAsIfItRanAlone)
+{
+    // The channels share their cutoff, so the stage may smooth it once for both; whatever order the
+    // channels come in, each must give what a stage of its own gives.
+    struct Block
+    {
+        std::vector<size_t> channels; // in the order they run
+        float cutoffNote;             // where the sub-block's cutoff sweep starts
+    };
+    // In step; one channel a sub-block behind the other on the same cutoff; then out of step on the
+    // same cutoff, or on a new cutoff; the second channel first; one channel twice.
+    const std::vector<Block> lockStep = { { { 0, 1 }, 40.0f }, { { 0, 1 }, 50.0f }, { { 0 }, 60.0f }, { { 1 }, 60.0f }, { { 0, 1 }, 70.0f } };
+    const std::vector<Block> endings[] = {
+        { { { 0 }, 80.0f }, { { 0, 1 }, 80.0f }, { { 1, 0 }, 90.0f }, { { 0, 0, 1 }, 100.0f } },
+        { { { 0 }, 80.0f }, { { 1 }, 85.0f }, { { 0, 1 }, 90.0f }, { { 0, 1, 1 }, 100.0f } },
+    };
+
+    for (const auto& ending : endings)
+    {
+        FilterStage stereo;
+        stereo.prepare (2, kRate);
+        FilterStage alone[2];
+        for (auto& stage : alone)
+            stage.prepare (1, kRate);
+        for (auto* stage : { &stereo, &alone[0], &alone[1] })
+            vec::set (3.0f, stage->cutoffOffset.data, kMaxBlockSamples);
+
+        FloatBuffer cutoff, resonance, signal, reference;
+        constexpr size_t n = 200;
+        vec::set (6.0f, resonance.data, n);
+        size_t call = 0;
+        auto blocks = lockStep;
+        blocks.insert (blocks.end(), ending.begin(), ending.end());
+        for (const auto& block : blocks)
+        {
+            for (const size_t channel : block.channels)
+            {
+                for (size_t i = 0; i < n; ++i)
+                    signal[i] = (float) std::sin (0.2 * (double) (call * n + i) * (double) (channel + 1));
+                vec::copy (signal.data, reference.data, n);
+                ++call;
+
+                // Each call gets the sweep fresh, since the last channel writes its sum back.
+                vec::ramp (cutoff.data, n, block.cutoffNote, 0.05f);
+                stereo.process (signal.data, n, channel, { cutoff.data, resonance.data });
+                vec::ramp (cutoff.data, n, block.cutoffNote, 0.05f);
+                alone[channel].process (reference.data, n, 0, { cutoff.data, resonance.data });
+
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ (signal[i], reference[i]) << "call " << call << " channel " << channel << " sample " << i;
+            }
+        }
+    }
+}
