@@ -362,4 +362,36 @@ inline size_t countEqual (const float* a, size_t n, float value) noexcept
         count += a[i] == value ? 1 : 0;
     return count;
 }
+
+// Whether every element of a equals value (false where one is NaN). Unlike allEqual it reads the
+// whole buffer, without an early exit, so that the loop vectorises: the cheaper test where the
+// answer is usually yes.
+inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
+{
+    int differs = 0;
+#pragma omp simd reduction(| : differs)
+    for (size_t i = 0; i < n; ++i)
+        differs |= a[i] != value ? 1 : 0;
+    return differs == 0;
+}
+
+// Whether a non-empty buffer holds one value all through (false where one is NaN).
+inline bool isConstant (const float* a, size_t n) noexcept
+{
+    return equalsThroughout (a, n, a[0]);
+}
+
+// minMax in one pass over the buffer.
+inline void bounds (const float* a, size_t n, float& lo, float& hi) noexcept
+{
+    float l = a[0], h = a[0];
+#pragma omp simd reduction(min : l) reduction(max : h)
+    for (size_t i = 1; i < n; ++i)
+    {
+        l = a[i] < l ? a[i] : l;
+        h = a[i] > h ? a[i] : h;
+    }
+    lo = l;
+    hi = h;
+}
 } // namespace vec
