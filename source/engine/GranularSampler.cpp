@@ -63,6 +63,44 @@ void GranularSampler::resetHead (size_t h)
     }
 }
 
+void GranularSampler::keepState (size_t c, bool after) noexcept
+{
+    Sampler::keepState (c, after);
+    auto& kept = after ? grainsAfter : grainsBefore;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        kept.grains[j] = grains[c + j * (size_t) numChannels];
+    kept.clock = grainClock[c];
+    kept.wrapMode = wrapMode;
+}
+
+bool GranularSampler::matchesKeptState (size_t c) const noexcept
+{
+    if (! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
+        return false;
+    // The pan is only shown: it plays no part.
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const auto& a = grains[c + j * (size_t) numChannels];
+        const auto& b = grainsBefore.grains[j];
+        if (a.phase != b.phase || a.startPosition != b.startPosition || a.offset != b.offset || a.amplitude != b.amplitude)
+            return false;
+    }
+    return true;
+}
+
+void GranularSampler::takeKeptState (size_t c) noexcept
+{
+    Sampler::takeKeptState (c);
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        auto& g = grains[c + j * (size_t) numChannels];
+        const float pan = g.pan;
+        g = grainsAfter.grains[j];
+        g.pan = pan;
+    }
+    grainClock[c] = grainsAfter.clock;
+}
+
 void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
 {
     const float rootHz = noteToHz (rootNote);
@@ -86,6 +124,9 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     computePitchRates (pitch, n);
     // The play position moves at the speed, whatever the note.
     vec::copy (parameters.speed != nullptr ? parameters.speed : ones.data, rates.data, n);
+    // The rates are no longer the pitch's.
+    ratesPitch = nullptr;
+    ratesConstant = false;
 
     auto& head = heads[c];
     // Only ping-pong turns the head round; otherwise the speed's sign alone sets the direction.
@@ -103,8 +144,8 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
             ++segmentEnd;
 
         computeLoopPoints (head);
-        vec::zero (gains.data + segmentStart, segmentEnd - segmentStart);
-        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true);
+        bool unity = false;
+        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true, positions.data, gains.data, unity);
 
         // Grains sound only while the play position is playing: usually all through the stretch.
         size_t i = segmentStart;

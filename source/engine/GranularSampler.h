@@ -65,6 +65,10 @@ public:
     std::vector<double> grainClock;
 
 protected:
+    void keepState (size_t channel, bool after) noexcept override;
+    bool matchesKeptState (size_t channel) const noexcept override;
+    void takeKeptState (size_t channel) noexcept override;
+
     // Grains of channel c over frames [from, to), started at playPositions and summed into out.
     void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
                        const float* turbulence, const float* volumeSpread);
@@ -76,6 +80,15 @@ protected:
     FloatBuffer clockBuffer, clockStep, amplitudeBuffer, window, readPositions, pitchRates, ones;
 
 private:
+    // A channel's grains and clock, kept around channel 0's pass (see Sampler::beginPass).
+    struct GrainState
+    {
+        std::array<Grain, grainsPerChannel> grains {};
+        double clock = 0.0;
+        int wrapMode = 0;
+    };
+    GrainState grainsBefore, grainsAfter;
+
     // Display copies of the grains of up to two channels: written by the audio thread, read by any.
     static constexpr size_t maxShownGrains = 2 * (size_t) grainsPerChannel;
     std::array<std::array<std::atomic<float>, 3>, maxShownGrains> shownGrains {};
