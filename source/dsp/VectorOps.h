@@ -394,4 +394,32 @@ inline void bounds (const float* a, size_t n, float& lo, float& hi) noexcept
     lo = l;
     hi = h;
 }
+
+// Values at or above period lose one period: the remainder for values in [0, 2 period).
+inline void wrapOnce (const float* a, float* dst, size_t n, float period) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] >= period ? a[i] - period : a[i];
+}
+
+// How many a[i] >= b[i].
+inline size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += a[i] >= b[i] ? 1 : 0;
+    return count;
+}
+
+// dst[i] = start + step * i in double precision, less 1 where that reaches 1, rounded to float:
+// the phases of a cycle below 2 cycles, at most 2^31 of them.
+inline void phaseRamp (float* dst, size_t n, double start, double step) noexcept
+{
+    const int count = (int) n;
+    for (int i = 0; i < count; ++i)
+    {
+        const double phase = start + (double) i * step;
+        dst[i] = (float) (phase >= 1.0 ? phase - 1.0 : phase);
+    }
+}
 } // namespace vec
