@@ -422,4 +422,23 @@ inline void phaseRamp (float* dst, size_t n, double start, double step) noexcept
         dst[i] = (float) (phase >= 1.0 ? phase - 1.0 : phase);
     }
 }
+
+// Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and
+// positions at or below 0 give 0; positions must lie below 2^31.
+inline void splitPositions (const float* a, std::int32_t* whole, float* fraction, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        // The position's bits masked by the comparison: a select the compiler keeps in vector form
+        // where a conditional would become a branch.
+        std::int32_t bits;
+        std::memcpy (&bits, a + i, sizeof (bits));
+        bits &= -(std::int32_t) (a[i] > 0.0f);
+        float p;
+        std::memcpy (&p, &bits, sizeof (p));
+        const auto k = (std::int32_t) p;
+        whole[i] = k;
+        fraction[i] = p - (float) k;
+    }
+}
 } // namespace vec

@@ -19,7 +19,7 @@ bool sameMotion (const ReadHead& a, const ReadHead& b) noexcept
 }
 } // namespace
 
-Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()) {}
+Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()), readIndices (new int32_t[kMaxBlockSamples]()) {}
 
 void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
 void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
@@ -692,7 +692,7 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
     return false;
 }
 
-void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
+void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) noexcept
 {
     const uint64_t length = sampleLength();
     if (length == 0 || sample->numChannels <= 0)
@@ -709,13 +709,18 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
     vec::bounds (pos + from, to - from, lo, hi);
     if (! reverse && lo >= 0.0f && (double) hi < l - 1.0)
     {
-        for (size_t i = from; i < to; ++i)
+        // The positions lie below the sample's largest length, far below 2^31; a NaN the scan
+        // passed over reads frame 0.
+        const size_t n = to - from;
+        const int32_t* whole = readIndices.get() + from;
+        const float* fraction = readFractions.data + from;
+        vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
+        float* o = out + from;
+#pragma GCC unroll 4
+        for (size_t i = 0; i < n; ++i)
         {
-            const float p = pos[i] > 0.0f ? pos[i] : 0.0f; // a NaN the scan passed over reads frame 0
-            // Below the sample's largest length, so the signed conversion (the cheap one) holds it.
-            const auto k = (int32_t) p;
-            const float f = p - (float) k;
-            out[i] = frames[k] + (frames[k + 1] - frames[k]) * f;
+            const float a = frames[whole[i]];
+            o[i] = a + (frames[whole[i] + 1] - a) * fraction[i];
         }
         return;
     }

@@ -164,14 +164,15 @@ protected:
     bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
                                  float* headPositions, float* headGains);
     // Reads channel c of the sample at the positions of frames [from, to) into out.
-    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
+    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) noexcept;
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
     // Positions and gains of the first and second head run in a sub-block.
     FloatBuffer positions, gains, secondPositions, secondGains;
-    FloatBuffer rates, readOut;
+    FloatBuffer rates, readOut, readFractions;
     std::unique_ptr<double[]> positionsDouble;
+    std::unique_ptr<int32_t[]> readIndices;
     size_t ratesLength = 0;
     const float* ratesPitch = nullptr;
     bool ratesConstant = false;

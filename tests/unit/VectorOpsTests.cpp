@@ -94,3 +94,18 @@ TEST (VectorOps, RoundingGoesAwayFromZeroAndEqualityScansTheWholeBuffer)
     EXPECT_FALSE (vec::allEqual (x, 64, 0.0f));
     EXPECT_TRUE (vec::allEqual (x, 0, 3.0f));
 }
+
+TEST (VectorOps, SplitPositionsReadsNaNAndNegativesAsZero)
+{
+    const float positions[] = { std::numeric_limits<float>::quiet_NaN(), -1.0f, -0.0f, 0.0f, 0.5f, 3.75f, 1000000.25f, 2.0f };
+    const int32_t wholes[] = { 0, 0, 0, 0, 0, 3, 1000000, 2 };
+    const float fractions[] = { 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.75f, 0.25f, 0.0f };
+    int32_t whole[8];
+    float fraction[8];
+    vec::splitPositions (positions, whole, fraction, 8);
+    for (size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (whole[i], wholes[i]) << i;
+        EXPECT_EQ (fraction[i], fractions[i]) << i;
+    }
+}
