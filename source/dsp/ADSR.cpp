@@ -50,7 +50,7 @@ void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamp
     }
     // A time that holds still gives one rate, computed as each sample's would be.
     const float first = timeMs.buffer[0];
-    if (numSamples > 0 && vec::allEqual (timeMs.buffer, numSamples, first))
+    if (numSamples > 0 && vec::equalsThroughout (timeMs.buffer, numSamples, first))
     {
         const float t = std::min (std::max (first, kShortestTimeMs), std::numeric_limits<float>::max());
         vec::set (1000.0f / (t * (float) sampleRate), rates, numSamples);
@@ -70,10 +70,8 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
         value = m.value;
         if (! m.useBuffer)
             return true;
-        float lo = 0.0f, hi = 0.0f;
-        vec::minMax (m.buffer, n, lo, hi);
-        value = lo;
-        return lo == hi;
+        value = m.buffer[0];
+        return vec::isConstant (m.buffer, n);
     };
     auto signal = [] (const float* x) {
         ModulatedValue m;
@@ -81,16 +79,19 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
         return m;
     };
 
+    // The state tests come first: they are cheap, and a gate that holds still holds its first value.
+    const bool open = gate != nullptr && gate[0] != 0.0f;
+    if (open ? ! previousGate || stage != decayStage : previousGate || stage != releaseStage || level != 0.0f)
+        return false;
+
     float g = 0.0f, r = 0.0f;
     if (! constant (signal (gate), g) || (retriggerEnabled && (! constant (signal (retrigger), r) || r != 0.0f)))
         return false;
-
-    if (g == 0.0f)
-        return ! previousGate && stage == releaseStage && level == 0.0f;
+    if (! open)
+        return true;
 
     float v = 0.0f, sustain = 0.0f, decay = 0.0f;
-    if (! previousGate || stage != decayStage || ! constant (signal (peak), v) || ! constant (parameters.sustain, sustain)
-        || ! constant (parameters.decay, decay))
+    if (! constant (signal (peak), v) || ! constant (parameters.sustain, sustain) || ! constant (parameters.decay, decay))
         return false;
 
     // The decay step as the stage machine takes it; once it no longer moves the level, it never will.

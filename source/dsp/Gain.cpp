@@ -15,14 +15,15 @@ constexpr float kDecibelsToExponent = 0.11512925f;
 
 void Gain::process (float* samples, unsigned numSamples, const GainParameters& parameters)
 {
-    float lo = parameters.gain.value, hi = lo;
-    if (parameters.gain.useBuffer && numSamples > 0)
-        vec::minMax (parameters.gain.buffer, numSamples, lo, hi);
+    if (numSamples == 0)
+        return;
 
     // A buffer that holds one value all through (a parameter at rest) costs one exponential.
-    if (! parameters.gain.useBuffer || lo == hi)
+    const bool buffered = parameters.gain.useBuffer;
+    if (! buffered || vec::isConstant (parameters.gain.buffer, numSamples))
     {
-        const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) lo);
+        const float decibels = buffered ? parameters.gain.buffer[0] : parameters.gain.value;
+        const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) decibels);
         vec::mulC (samples, factor, samples, numSamples);
         return;
     }
@@ -46,11 +47,9 @@ void DryWet::process (const float* dry, const float* wet, float* out, size_t n, 
 
     // A mix that holds still over the block, the usual case, needs its two gains worked out once
     // instead of per sample (when dry and wet are two buffers, which the scaling below relies on).
-    float lowest = 0.0f, highest = 0.0f;
-    vec::minMax (mixPercent, n, lowest, highest);
-    if (lowest == highest && dry != wet)
+    if (vec::isConstant (mixPercent, n) && dry != wet)
     {
-        vec::set (lowest, mixFraction.data, 1);
+        vec::set (mixPercent[0], mixFraction.data, 1);
         computeGains (1);
         // Scale whichever input out is not, so that an aliased input is read before it is written.
         if (out == wet)

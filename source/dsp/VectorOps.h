@@ -137,8 +137,15 @@ inline float max (const float* a, size_t n) noexcept
 
 inline void minMax (const float* a, size_t n, float& lo, float& hi) noexcept
 {
-    lo = min (a, n);
-    hi = max (a, n);
+    float l = a[0], h = a[0];
+#pragma omp simd reduction(min : l) reduction(max : h)
+    for (size_t i = 1; i < n; ++i)
+    {
+        l = a[i] < l ? a[i] : l;
+        h = a[i] > h ? a[i] : h;
+    }
+    lo = l;
+    hi = h;
 }
 
 // Largest absolute value; 0 for an empty buffer.
@@ -381,22 +388,6 @@ inline void softClip (const float* a, float* dst, size_t n) noexcept
     }
 }
 
-// allEqual's answer for buffers that usually hold the value throughout: a first element that
-// differs answers at once, otherwise one pass without an early exit tests the rest, which
-// vectorises.
-inline bool allEqualOnePass (const float* a, size_t n, float value) noexcept
-{
-    if (n == 0)
-        return true;
-    if (a[0] != value)
-        return false;
-    int differing = 0;
-#pragma omp simd reduction(| : differing)
-    for (size_t i = 1; i < n; ++i)
-        differing |= a[i] != value ? 1 : 0;
-    return differing == 0;
-}
-
 // dst = a x clamp(offset + slope x b, lo, hi), in one pass.
 inline void mulClampedLine (const float* a, const float* b, float offset, float slope, float lo, float hi,
                             float* dst, size_t n) noexcept
@@ -428,6 +419,71 @@ inline void rampFraction (float* dst, size_t n, float offset, float slope) noexc
         const bool small = std::fabs (x) < 8388608.0f;
         const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
         dst[i] = x - whole;
+    }
+}
+
+// Whether every element of a equals value (false where one is NaN). Unlike allEqual it reads the
+// whole buffer, without an early exit, so that the loop vectorises: the cheaper test where the
+// answer is usually yes.
+inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
+{
+    int differs = 0;
+#pragma omp simd reduction(| : differs)
+    for (size_t i = 0; i < n; ++i)
+        differs |= a[i] != value ? 1 : 0;
+    return differs == 0;
+}
+
+// Whether a non-empty buffer holds one value all through (false where one is NaN).
+inline bool isConstant (const float* a, size_t n) noexcept
+{
+    return equalsThroughout (a, n, a[0]);
+}
+
+// Values at or above period lose one period: the remainder for values in [0, 2 period).
+inline void wrapOnce (const float* a, float* dst, size_t n, float period) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] >= period ? a[i] - period : a[i];
+}
+
+// How many a[i] >= b[i].
+inline size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += a[i] >= b[i] ? 1 : 0;
+    return count;
+}
+
+// dst[i] = start + step * i in double precision, less 1 where that reaches 1, rounded to float:
+// the phases of a cycle below 2 cycles, at most 2^31 of them.
+inline void phaseRamp (float* dst, size_t n, double start, double step) noexcept
+{
+    const int count = (int) n;
+    for (int i = 0; i < count; ++i)
+    {
+        const double phase = start + (double) i * step;
+        dst[i] = (float) (phase >= 1.0 ? phase - 1.0 : phase);
+    }
+}
+
+// Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and
+// positions at or below 0 give 0; positions must lie below 2^31.
+inline void splitPositions (const float* a, std::int32_t* whole, float* fraction, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        // The position's bits masked by the comparison: a select the compiler keeps in vector form
+        // where a conditional would become a branch.
+        std::int32_t bits;
+        std::memcpy (&bits, a + i, sizeof (bits));
+        bits &= -(std::int32_t) (a[i] > 0.0f);
+        float p;
+        std::memcpy (&p, &bits, sizeof (p));
+        const auto k = (std::int32_t) p;
+        whole[i] = k;
+        fraction[i] = p - (float) k;
     }
 }
 } // namespace vec

@@ -17,8 +17,21 @@ void CloudSampler::prepare (int channels, double rate)
 void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_t c, const CloudParameters& parameters)
 {
     vec::zero (out, n);
-    if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size())
+    if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size() || n == 0)
         return;
+
+    PassInputs inputs;
+    inputs.pass = Pass::cloud;
+    inputs.frames = n;
+    inputs.buffers = { pitch,           parameters.grainSizeMs, parameters.window, parameters.turbulence,
+                       parameters.position, parameters.rateHz,  parameters.volumeSpread };
+    if (replays (inputs, c))
+    {
+        replayGrains (out, c);
+        return;
+    }
+    beginPass (inputs, c);
+    clearGrainRecord();
 
     computePitchRates (pitch, n);
 
@@ -61,4 +74,5 @@ void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_
 
     heads[c].displayGain = 1.0f;
     heads[c + (size_t) numChannels].displayGain = 0.0f;
+    endPass (c);
 }

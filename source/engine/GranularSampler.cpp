@@ -30,6 +30,8 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 }
 
 GranularSampler::GranularSampler()
+    : grainRanges (new std::pair<size_t, size_t>[kMaxBlockSamples]),
+      panDraws (new uint8_t[(size_t) grainsPerChannel * kMaxBlockSamples])
 {
     vec::set (1.0f, ones.data, ones.capacity);
 }
@@ -63,11 +65,50 @@ void GranularSampler::resetHead (size_t h)
     }
 }
 
+void GranularSampler::keepState (size_t c, bool after) noexcept
+{
+    Sampler::keepState (c, after);
+    auto& kept = after ? grainsAfter : grainsBefore;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        kept.grains[j] = grains[c + j * (size_t) numChannels];
+    kept.clock = grainClock[c];
+    kept.wrapMode = wrapMode;
+}
+
+bool GranularSampler::matchesKeptState (size_t c) const noexcept
+{
+    if (! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
+        return false;
+    // The pan is only shown: it plays no part.
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const auto& a = grains[c + j * (size_t) numChannels];
+        const auto& b = grainsBefore.grains[j];
+        if (a.phase != b.phase || a.startPosition != b.startPosition || a.offset != b.offset || a.amplitude != b.amplitude)
+            return false;
+    }
+    return true;
+}
+
+void GranularSampler::takeKeptState (size_t c) noexcept
+{
+    Sampler::takeKeptState (c);
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        auto& g = grains[c + j * (size_t) numChannels];
+        const float pan = g.pan;
+        g = grainsAfter.grains[j];
+        g.pan = pan;
+    }
+    grainClock[c] = grainsAfter.clock;
+}
+
 void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
 {
     const float rootHz = noteToHz (rootNote);
     // A held pitch (the usual case) needs one conversion for the whole block.
-    if (n > 0 && vec::countEqual (pitch, n, pitch[0]) == n)
+    pitchRatesConstant = n > 0 && vec::isConstant (pitch, n);
+    if (pitchRatesConstant)
     {
         vec::set (noteToHz (pitch[0]) / rootHz, pitchRates.data, n);
         return;
@@ -83,9 +124,24 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size())
         return;
 
+    PassInputs inputs;
+    inputs.pass = Pass::granular;
+    inputs.frames = n;
+    inputs.buffers = { gate, pitch, retrigger, parameters.speed, parameters.grainSizeMs, parameters.turbulence, parameters.volumeSpread };
+    if (replays (inputs, c))
+    {
+        replayGrains (out, c);
+        return;
+    }
+    beginPass (inputs, c);
+    clearGrainRecord();
+
     computePitchRates (pitch, n);
     // The play position moves at the speed, whatever the note.
     vec::copy (parameters.speed != nullptr ? parameters.speed : ones.data, rates.data, n);
+    // The rates are no longer the pitch's.
+    ratesPitch = nullptr;
+    ratesConstant = false;
 
     auto& head = heads[c];
     // Only ping-pong turns the head round; otherwise the speed's sign alone sets the direction.
@@ -103,17 +159,17 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
             ++segmentEnd;
 
         computeLoopPoints (head);
-        vec::zero (gains.data + segmentStart, segmentEnd - segmentStart);
-        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true);
+        bool unity = false;
+        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true, positions.data, gains.data, unity);
 
         // Grains sound only while the play position is playing: usually all through the stretch.
         size_t i = segmentStart;
         while (i < segmentEnd)
         {
-            while (i < segmentEnd && gains[i] == 0.0f)
+            while (! unity && i < segmentEnd && gains[i] == 0.0f)
                 ++i;
             size_t runEnd = i;
-            if (vec::countAbove (gains.data + i, segmentEnd - i, 0.0f) == segmentEnd - i)
+            if (unity || vec::countAbove (gains.data + i, segmentEnd - i, 0.0f) == segmentEnd - i)
                 runEnd = segmentEnd;
             while (runEnd < segmentEnd && gains[runEnd] != 0.0f)
                 ++runEnd;
@@ -127,23 +183,61 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
 
     head.displayGain = 1.0f;
     heads[c + (size_t) numChannels].displayGain = 0.0f;
+    endPass (c);
 }
 
-void GranularSampler::renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c,
-                                    const float* grainSizeMs, const float* turbulence, const float* volumeSpread)
+void GranularSampler::clearGrainRecord() noexcept
 {
-    static_assert (grainsPerChannel == 2, "the windows below are made for two grains half a grain apart");
+    rangeCount = 0;
+    drawCount = 0;
+}
 
-    const size_t count = to - from;
-    const size_t channels = (size_t) numChannels;
-    const auto length = (float) sampleLength();
-    const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
+void GranularSampler::replayGrains (float* out, size_t c)
+{
+    for (size_t r = 0; r < rangeCount; ++r)
+    {
+        const auto [from, to] = grainRanges[r];
+        for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        {
+            readSample (grainPositions[j].data, readOut.data, from, to, c);
+            multiplyAdd (readOut.data + from, grainWindows[j].data + from, out + from, out + from, to - from);
+        }
+    }
+    // The pans are drawn as this channel's own grains would have drawn them.
+    for (size_t d = 0; d < drawCount; ++d)
+        grains[c + (size_t) panDraws[d] * (size_t) numChannels].pan = bipolarDraw();
+    takeKeptState (c);
+}
 
+void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
+{
     // One clock per channel, advancing by one cycle per grain length; a grain lasts one cycle.
+    const size_t count = to - from;
     const auto cyclesPerMsFrame = (float) (1000.0 / sampleRate);
-    for (size_t i = from; i < to; ++i)
-        clockStep[i] = cyclesPerMsFrame / grainLengthMs (grainSizeMs, i);
     double clock = grainClock[c];
+
+    if (grainSizeMs == nullptr || vec::isConstant (grainSizeMs + from, count))
+    {
+        const auto step = (double) (cyclesPerMsFrame / grainLengthMs (grainSizeMs, from));
+        // The clock adds float steps: while its phases and steps are whole multiples of 2^-52 and it
+        // stays below 2 cycles, every sum is exact, so each frame's phase can be taken straight from
+        // the start, in any order.
+        const double scaled = clock * 0x1p52;
+        if (step >= 0x1p-29 && scaled == std::floor (scaled) && clock + (double) count * step < 2.0)
+        {
+            vec::phaseRamp (clockBuffer.data + from, count, clock, step);
+            clock += (double) count * step;
+            grainClock[c] = clock >= 1.0 ? clock - 1.0 : clock;
+            return;
+        }
+        vec::set ((float) step, clockStep.data + from, count);
+    }
+    else
+    {
+        for (size_t i = from; i < to; ++i)
+            clockStep[i] = cyclesPerMsFrame / grainLengthMs (grainSizeMs, i);
+    }
+
     for (size_t i = from; i < to; ++i)
     {
         clockBuffer[i] = (float) clock;
@@ -152,6 +246,21 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             clock -= 1.0;
     }
     grainClock[c] = clock;
+}
+
+void GranularSampler::renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c,
+                                    const float* grainSizeMs, const float* turbulence, const float* volumeSpread)
+{
+    static_assert (grainsPerChannel == 2, "the windows below are made for two grains half a grain apart");
+    if (to <= from)
+        return;
+
+    const size_t count = to - from;
+    const size_t channels = (size_t) numChannels;
+    const auto length = (float) sampleLength();
+    const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
+
+    runClock (c, from, to, grainSizeMs);
 
     // Hann window of the grain whose phase is the clock: 0.5 (1 + cos (2 pi (phase - 0.5))). The
     // other grain runs half a cycle apart, so its window is the complement.
@@ -161,68 +270,115 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     vec::mulC (hann, -0.5f, hann, count);
     vec::addC (hann, 0.5f, hann, count);
 
+    // How far a grain reads on per frame: the same for both grains.
+    const float steadyStep = fileRatio * pitchRates[from];
+    if (! pitchRatesConstant)
+        vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
+
+    if (recording())
+        grainRanges[rangeCount++] = { from, to };
+
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
+        float* readPositions = grainPositions[j].data;
+        float* w = grainWindows[j].data;
+
+        // The grain's window phases. A phase at or below the one before (its clock wrapped), or
+        // after a cleared grain, starts the next grain.
+        float* phase = phases.data;
+        vec::addC (clockBuffer.data + from, phaseShift, phase + from, count);
+        vec::wrapOnce (phase + from, phase + from, count, 1.0f);
+        const bool startsNow = g.phase >= phase[from];
+        const bool startsLater = count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0;
 
         // The grain's state lives in locals here: the buffers written below could alias it.
-        float offset = g.offset, storedPhase = g.phase, startPosition = g.startPosition, amplitude = g.amplitude;
-        const bool wrapAround = wrapMode != 0 && length > 0.0f;
-        for (size_t i = from; i < to; ++i)
+        float offset = g.offset, startPosition = g.startPosition, amplitude = g.amplitude;
+        bool starts = startsNow;
+        for (size_t stretch = from; stretch < to;)
         {
-            offset += fileRatio * pitchRates[i];
-            float phase = clockBuffer[i] + phaseShift;
-            if (phase >= 1.0f)
-                phase -= 1.0f;
+            // A stretch of frames read by one grain, from its start when it starts there.
+            size_t end = to;
+            if (startsLater)
+            {
+                end = stretch + 1;
+                while (end < to && ! (phase[end - 1] >= phase[end]))
+                    ++end;
+            }
 
-            // A wrapped window phase (or a cleared grain) starts the next grain.
-            if (storedPhase >= phase)
+            size_t i = stretch;
+            if (starts)
             {
                 startPosition = playPositions[i];
                 if (turbulence != nullptr && turbulence[i] != 0.0f)
+                {
                     startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
+                    unshareablePass();
+                }
                 amplitude = 1.0f;
                 if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
                 {
                     const float level = 1.0f - Random::uniform01() * volumeSpread[i];
                     amplitude = level * level;
+                    unshareablePass();
                 }
                 g.pan = bipolarDraw();
+                if (recording())
+                    panDraws[drawCount++] = (uint8_t) j;
                 offset = 0.0f;
+                readPositions[i++] = offset;
             }
 
-            float position = startPosition + offset;
-            if (wrapAround)
-                position -= length * std::floor (position / length);
-            readPositions[i] = position;
-            storedPhase = phase;
-            amplitudeBuffer[i] = amplitude;
+            // Frames read since the start, one step at a time in single precision.
+            if (pitchRatesConstant)
+                for (; i < end; ++i)
+                {
+                    offset += steadyStep;
+                    readPositions[i] = offset;
+                }
+            else
+                for (; i < end; ++i)
+                {
+                    offset += readSteps[i];
+                    readPositions[i] = offset;
+                }
+            vec::addC (readPositions + stretch, startPosition, readPositions + stretch, end - stretch);
+            vec::set (amplitude, w + stretch, end - stretch);
+
+            stretch = end;
+            starts = true;
         }
         g.offset = offset;
-        g.phase = storedPhase;
+        g.phase = phase[to - 1];
         g.startPosition = startPosition;
         g.amplitude = amplitude;
 
-        // Without wrapping, a grain past the end holds the last frame.
-        if (wrapMode == 0)
-            vec::thresholdGT (readPositions.data + from, readPositions.data + from, count, length - 1.0f);
+        if (wrapMode != 0 && length > 0.0f)
+        {
+            for (size_t i = from; i < to; ++i)
+                readPositions[i] -= length * std::floor (readPositions[i] / length);
+        }
+        else if (wrapMode == 0)
+        {
+            // Without wrapping, a grain past the end holds the last frame.
+            vec::thresholdGT (readPositions + from, readPositions + from, count, length - 1.0f);
+        }
 
-        readSample (readPositions.data, readOut.data, from, to, c);
+        readSample (readPositions, readOut.data, from, to, c);
 
         // The grain's window times its level; the display shows that times the level once more.
-        const float firstAmplitude = amplitudeBuffer[from];
-        float* w = amplitudeBuffer.data + from;
+        const float firstAmplitude = w[from];
         if (phaseShift == 0.0f)
-            vec::mul (w, hann, w, count);
+            vec::mul (w + from, hann, w + from, count);
         else
         {
             // The clock's steps are spent: their buffer takes the complement window.
             vec::subCRev (1.0f, hann, clockStep.data + from, count);
-            vec::mul (w, clockStep.data + from, w, count);
+            vec::mul (w + from, clockStep.data + from, w + from, count);
         }
-        g.displayAmplitude = firstAmplitude * w[0];
-        multiplyAdd (readOut.data + from, w, out + from, out + from, count);
+        g.displayAmplitude = firstAmplitude * w[from];
+        multiplyAdd (readOut.data + from, w + from, out + from, out + from, count);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 struct GrainDisplay
@@ -65,17 +68,48 @@ public:
     std::vector<double> grainClock;
 
 protected:
+    void keepState (size_t channel, bool after) noexcept override;
+    bool matchesKeptState (size_t channel) const noexcept override;
+    void takeKeptState (size_t channel) noexcept override;
+
     // Grains of channel c over frames [from, to), started at playPositions and summed into out.
     void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
                        const float* turbulence, const float* volumeSpread);
+    // Channel c's pass from what channel 0's left (see Sampler::beginPass).
+    void replayGrains (float* out, size_t c);
+    // Starts the record of a pass's grain work.
+    void clearGrainRecord() noexcept;
     // Grain length in ms at frame i.
     static float grainLengthMs (const float* grainSizeMs, size_t i) noexcept;
     // Pitch rates relative to the root note into pitchRates.
     void computePitchRates (const float* pitch, size_t numFrames) noexcept;
 
-    FloatBuffer clockBuffer, clockStep, amplitudeBuffer, window, readPositions, pitchRates, ones;
+    FloatBuffer clockBuffer, clockStep, window, phases, readSteps, pitchRates, ones;
+    bool pitchRatesConstant = false;
+    // Per grain of the channel: its read positions and its window times its level, kept through
+    // the sub-block for the other channels.
+    std::array<FloatBuffer, grainsPerChannel> grainPositions, grainWindows;
 
 private:
+    // A channel's grains and clock, kept around channel 0's pass (see Sampler::beginPass).
+    struct GrainState
+    {
+        std::array<Grain, grainsPerChannel> grains {};
+        double clock = 0.0;
+        int wrapMode = 0;
+    };
+    GrainState grainsBefore, grainsAfter;
+
+    // The clock of channel c over frames [from, to) into clockBuffer.
+    void runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept;
+
+    // What channel 0's pass rendered: the frame ranges of its grain renders, in order, and the grain
+    // of every pan drawn, in order.
+    std::unique_ptr<std::pair<size_t, size_t>[]> grainRanges;
+    size_t rangeCount = 0;
+    std::unique_ptr<uint8_t[]> panDraws;
+    size_t drawCount = 0;
+
     // Display copies of the grains of up to two channels: written by the audio thread, read by any.
     static constexpr size_t maxShownGrains = 2 * (size_t) grainsPerChannel;
     std::array<std::array<std::atomic<float>, 3>, maxShownGrains> shownGrains {};

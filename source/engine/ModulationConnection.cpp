@@ -57,10 +57,10 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     float* d = destinationBuffer (e);
     if (d == nullptr)
         return;
-    if (vec::allEqualOnePass (amount, n, 0.0f))
+    if (vec::equalsThroughout (amount, n, 0.0f))
         return;
     const bool centred = bipolarSource && e.bipolar;
-    if (! centred && vec::allEqualOnePass (source, n, 0.0f))
+    if (! centred && vec::equalsThroughout (source, n, 0.0f))
         return;
 
     float k = scale * e.scale;

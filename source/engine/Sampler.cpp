@@ -7,7 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
-Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()) {}
+namespace
+{
+// Two heads move alike when every field but the display gain agrees.
+bool sameMotion (const ReadHead& a, const ReadHead& b) noexcept
+{
+    return a.position == b.position && a.backward == b.backward && a.enteredLoop == b.enteredLoop
+           && a.crossfading == b.crossfading && a.crossfadeStartFrame == b.crossfadeStartFrame && a.playing == b.playing
+           && a.start == b.start && a.end == b.end && a.loopStart == b.loopStart && a.crossfadePercent == b.crossfadePercent
+           && a.loopLength == b.loopLength;
+}
+} // namespace
+
+Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()), readIndices (new int32_t[kMaxBlockSamples]()) {}
 
 void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
 void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
@@ -24,6 +36,7 @@ void Sampler::prepare (int channels, double rate)
 
 void Sampler::reset()
 {
+    replayChannel = 0;
     for (size_t h = 0; h < heads.size(); ++h)
     {
         auto& head = heads[h];
@@ -88,27 +101,126 @@ bool Sampler::anyHeadPlaying() const noexcept
     return std::any_of (heads.begin(), heads.end(), [] (const ReadHead& h) { return h.playing; });
 }
 
+void Sampler::computeRates (const float* pitch, size_t n, size_t c) noexcept
+{
+    // Every channel of a sub-block plays the same pitch, so the rates are computed once, for its
+    // first channel.
+    if (c != 0 && n == ratesLength && pitch == ratesPitch)
+        return;
+
+    const float rootHz = noteToHz (rootNote);
+    ratesConstant = vec::isConstant (pitch, n);
+    if (ratesConstant)
+        vec::set (noteToHz (pitch[0]) / rootHz, rates.data, n); // a held note without glide or bends
+    else
+        for (size_t i = 0; i < n; ++i)
+            rates[i] = noteToHz (pitch[i]) / rootHz;
+    ratesLength = n;
+    ratesPitch = pitch;
+}
+
+Sampler::Settings Sampler::currentSettings() const noexcept
+{
+    Settings s;
+    s.sample = sample;
+    s.length = sampleLength();
+    s.fileRate = sample != nullptr ? sample->sampleRate : 0.0;
+    s.rate = sampleRate;
+    s.offsetModulation = offsetModulation;
+    s.offset = offsetModulation != nullptr ? offsetModulation[0] : 0.0f;
+    s.loopMode = loopMode;
+    s.sampleStart = sampleStart;
+    s.sampleEnd = sampleEnd;
+    s.loopStart = loopStart;
+    s.loopCrossfade = loopCrossfade;
+    s.rootNote = rootNote;
+    s.retriggerMode = retriggerMode;
+    return s;
+}
+
+bool Sampler::Settings::operator== (const Settings& o) const noexcept
+{
+    return sample == o.sample && length == o.length && fileRate == o.fileRate && rate == o.rate
+           && offsetModulation == o.offsetModulation && offset == o.offset && loopMode == o.loopMode
+           && sampleStart == o.sampleStart && sampleEnd == o.sampleEnd && loopStart == o.loopStart
+           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode;
+}
+
+void Sampler::beginPass (const PassInputs& inputs, size_t c) noexcept
+{
+    replayChannel = 0;
+    recordingPass = c == 0 && numChannels > 1;
+    if (! recordingPass)
+        return;
+    passInputs = inputs;
+    passSettings = currentSettings();
+    passShareable = true;
+    keepState (0, false);
+}
+
+void Sampler::endPass (size_t c) noexcept
+{
+    if (! recordingPass || c != 0)
+        return;
+    recordingPass = false;
+    if (! passShareable)
+        return;
+    keepState (0, true);
+    replayChannel = 1;
+}
+
+bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
+{
+    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptState (c))
+        return false;
+    replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
+    return true;
+}
+
+void Sampler::keepState (size_t c, bool after) noexcept
+{
+    auto& kept = after ? keptAfter : keptBefore;
+    const size_t second = c + (size_t) numChannels;
+    kept.first = heads[c];
+    kept.second = heads[second];
+    kept.firstGate = previousGate[c];
+    kept.secondGate = previousGate[second];
+}
+
+bool Sampler::matchesKeptState (size_t c) const noexcept
+{
+    const size_t second = c + (size_t) numChannels;
+    return sameMotion (heads[c], keptBefore.first) && sameMotion (heads[second], keptBefore.second)
+           && previousGate[c] == keptBefore.firstGate && previousGate[second] == keptBefore.secondGate;
+}
+
+void Sampler::takeKeptState (size_t c) noexcept
+{
+    const size_t second = c + (size_t) numChannels;
+    heads[c] = keptAfter.first;
+    heads[second] = keptAfter.second;
+    previousGate[c] = keptAfter.firstGate;
+    previousGate[second] = keptAfter.secondGate;
+}
+
 void Sampler::process (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n, size_t c)
 {
     vec::zero (out, n);
-    if (heads.empty() || c >= (size_t) numChannels)
+    if (heads.empty() || c >= (size_t) numChannels || n == 0)
         return;
 
-    // Rates relative to the root note; every channel of a sub-block plays the same pitch, so
-    // they are computed once, for its first channel.
-    if (c == 0 || n != ratesLength || pitch != ratesPitch)
+    computeRates (pitch, n, c);
+
+    PassInputs inputs;
+    inputs.pass = Pass::plain;
+    inputs.frames = n;
+    inputs.buffers = { gate, pitch, retrigger };
+    if (replays (inputs, c))
     {
-        const float rootHz = noteToHz (rootNote);
-        float lo = 0.0f, hi = 0.0f;
-        vec::minMax (pitch, n, lo, hi);
-        if (lo == hi)
-            vec::set (noteToHz (lo) / rootHz, rates.data, n); // a held note without glide or bends
-        else
-            for (size_t i = 0; i < n; ++i)
-                rates[i] = noteToHz (pitch[i]) / rootHz;
-        ratesLength = n;
-        ratesPitch = pitch;
+        replayPlain (out, n, c);
+        return;
     }
+    beginPass (inputs, c);
 
     const size_t channels = (size_t) numChannels;
     std::array<size_t, 2> list { c, c + channels };
@@ -119,15 +231,15 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
     heads[c + channels].backward = loopMode == 2;
     heads[c].backward = false;
 
+    plainSlots = {};
     bool partnerEnteredFadeOut = false;
     for (size_t k = 0; k < count; ++k)
     {
         const size_t h = list[k];
         auto& head = heads[h];
         const size_t partner = h < channels ? h + channels : h - channels;
-
-        vec::zero (positions.data, n);
-        vec::zero (gains.data, n);
+        float* headPositions = k == 0 ? positions.data : secondPositions.data;
+        float* headGains = k == 0 ? gains.data : secondGains.data;
 
         const bool runs = h < channels || heads[c].crossfading;
         if (! runs)
@@ -153,76 +265,188 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
                 s = 0;
         }
 
-        const bool entered = advanceReadHead (h, s, n, gate, retrigger, false);
+        bool unity = false;
+        const bool entered = advanceReadHead (h, s, n, gate, retrigger, false, headPositions, headGains, unity);
         if (k == 0)
             partnerEnteredFadeOut = entered;
-        head.displayGain = head.playing ? gains[s] : 0.0f;
+        head.displayGain = head.playing ? (unity ? 1.0f : headGains[s]) : 0.0f;
 
         const double x = (double) head.crossfadePercent * 0.005 * head.loopLength;
-        const double last = positions[n - 1];
+        const double last = headPositions[n - 1];
         const bool inFadeOut = head.backward ? last < head.loopStart + x : last >= head.end - x;
         if (loopMode != 0 && inFadeOut && ! heads[partner].playing)
             resetHead (partner);
 
-        readSample (positions.data, readOut.data, s, n, c);
-        vec::mul (readOut.data + s, gains.data + s, readOut.data + s, n - s);
+        readSample (headPositions, readOut.data, s, n, c);
+        // Gains of 1 leave every sample as it is.
+        if (! unity)
+            vec::mul (readOut.data + s, headGains + s, readOut.data + s, n - s);
         vec::add (out + s, readOut.data + s, out + s, n - s);
+        plainSlots[k] = { true, unity, s };
     }
+    endPass (c);
 }
 
-bool Sampler::advanceSteadily (ReadHead& head, size_t from, size_t to, const float* gate, const float* retrigger,
-                               double rateRatio, float gateBefore) noexcept
+void Sampler::replayPlain (float* out, size_t n, size_t c)
 {
-    // Most sub-blocks only move a playing head along: no note start, no retrigger, no seam, no
-    // end. Those are rendered without the per-frame decisions; anything else takes the full path.
+    for (size_t k = 0; k < plainSlots.size(); ++k)
+    {
+        const auto& slot = plainSlots[k];
+        if (! slot.read)
+            continue;
+        const size_t s = slot.from;
+        readSample (k == 0 ? positions.data : secondPositions.data, readOut.data, s, n, c);
+        if (! slot.unity)
+            vec::mul (readOut.data + s, (k == 0 ? gains.data : secondGains.data) + s, readOut.data + s, n - s);
+        vec::add (out + s, readOut.data + s, out + s, n - s);
+    }
+    takeKeptState (c);
+}
+
+bool Sampler::eventFree (size_t from, size_t to, const float* gate, const float* retrigger, float gateBefore) noexcept
+{
+    const size_t n = to - from;
+    if (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+        return false;
+    // A gate that holds still can start a note at its first frame only.
+    if (vec::isConstant (gate + from, n))
+        return ! (gate[from] == 1.0f && gateBefore == 0.0f);
     for (size_t i = from; i < to; ++i)
     {
-        const bool noteStart = gate[i] == 1.0f && gateBefore == 0.0f;
-        if (noteStart || (retrigger != nullptr && retrigger[i] > 0.0f))
+        if (gate[i] == 1.0f && gateBefore == 0.0f)
             return false;
         gateBefore = gate[i] > 0.0f ? 1.0f : 0.0f;
     }
-
-    const double sign = head.backward ? -1.0 : 1.0;
-    double position = head.position;
-    for (size_t i = from; i < to; ++i)
-    {
-        position += (double) (float) ((double) rates[i] * rateRatio) * sign;
-        positionsDouble[i] = position;
-    }
-
-    const double first = positionsDouble[from];
-    const double last = positionsDouble[to - 1];
-    const double x = loopMode != 0 ? (double) head.crossfadePercent * 0.005 * head.loopLength : 0.0;
-    const bool staysPlaying = head.backward ? last >= head.loopStart : last < head.end;
-    const bool clearOfSeams = loopMode == 0
-                              || (head.backward ? (first < head.end - x && last >= head.loopStart + x)
-                                                : (first >= head.loopStart + x && last < head.end - x));
-    if (! staysPlaying || ! clearOfSeams)
-        return false;
-
-    for (size_t i = from; i < to; ++i)
-        positions[i] = (float) positionsDouble[i];
-    vec::set (1.0f, gains.data + from, to - from);
-    head.position = last;
     return true;
 }
 
-bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop)
+void Sampler::stepPositions (const ReadHead& head, size_t from, size_t to, double rateRatio) noexcept
+{
+    const double sign = head.backward ? -1.0 : 1.0;
+    double position = head.position;
+    double* out = positionsDouble.get();
+    if (ratesConstant)
+    {
+        const double step = (double) (float) ((double) rates[from] * rateRatio) * sign;
+        for (size_t i = from; i < to; ++i)
+        {
+            position += step;
+            out[i] = position;
+        }
+        return;
+    }
+    for (size_t i = from; i < to; ++i)
+    {
+        position += (double) (float) ((double) rates[i] * rateRatio) * sign;
+        out[i] = position;
+    }
+}
+
+namespace
+{
+// The flags of a head that change while it runs through a sub-block.
+struct HeadRun
+{
+    bool playing = false;
+    bool crossfading = false;
+    float crossfadePercent = 0.0f;
+    float crossfadeStartFrame = 0.0f;
+    bool enteredFadeOut = false;
+};
+
+// The end and seam rules of one frame at the head's new position: updates the run's flags and
+// returns the frame's gain before the equal-power shaping. firstCrossfading is the channel's first
+// head's flag, which a second head follows.
+float frameGain (HeadRun& run, double position, size_t i, const ReadHead& head, bool isFirst, bool looping,
+                 bool firstCrossfading, float loopCrossfade) noexcept
+{
+    if (! looping || (isFirst ? run.crossfading : firstCrossfading))
+        run.playing = head.backward ? position >= head.loopStart : position < head.end;
+
+    if (! run.playing)
+        run.crossfadePercent = loopCrossfade;
+
+    float g = run.playing ? 1.0f : 0.0f;
+    if (! looping)
+        return g;
+
+    const double x = (double) run.crossfadePercent * 0.005 * head.loopLength;
+    const bool nearEnd = position >= head.end - x;
+    const bool nearLoopStart = position < head.loopStart + x;
+    if (! nearEnd && ! nearLoopStart)
+        return g;
+
+    // Without a crossfade a head sounds up to its seam and not at or past it, so two passes never
+    // overlap.
+    auto fade = [x] (double distance) { return x == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / x); };
+    auto enterFadeOut = [&] {
+        run.crossfading = true;
+        run.crossfadeStartFrame = std::min ((float) i, run.crossfadeStartFrame);
+        run.enteredFadeOut = true;
+        g = fade (head.end - position);
+    };
+    if (isFirst && ! run.crossfading && nearEnd)
+    {
+        enterFadeOut();
+    }
+    else
+    {
+        if (nearLoopStart)
+            g = fade (position - head.loopStart);
+        if (nearEnd)
+            enterFadeOut();
+    }
+    return g;
+}
+} // namespace
+
+bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept
+{
+    auto& head = heads[h];
+    const bool isFirst = h < (size_t) numChannels;
+    const bool looping = loopMode != 0;
+    // Nothing here moves the first head while a second head runs.
+    const bool firstCrossfading = heads[firstHeadOf (h)].crossfading;
+    HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
+
+    const double* stepped = positionsDouble.get();
+    for (size_t i = from; i < to; ++i)
+    {
+        headGains[i] = frameGain (run, stepped[i], i, head, isFirst, looping, firstCrossfading, loopCrossfade);
+        headPositions[i] = (float) stepped[i];
+    }
+
+    head.position = stepped[to - 1];
+    head.playing = run.playing;
+    head.crossfading = run.crossfading;
+    head.crossfadePercent = run.crossfadePercent;
+    head.crossfadeStartFrame = run.enteredFadeOut ? run.crossfadeStartFrame : 0.0f;
+    return run.enteredFadeOut;
+}
+
+bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop,
+                               float* headPositions, float* headGains, bool& unity)
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = (float) to;
-    bool enteredFadeOut = false;
+    unity = false;
 
     if (sampleEnd == 0.0f)
     {
         head.displayGain = 0.0f;
+        vec::zero (headPositions + from, to - from);
+        vec::zero (headGains + from, to - from);
         return false;
     }
 
     if (inPlaceLoop)
     {
-        advanceInPlace (h, from, to, gate, retrigger);
+        unity = advanceInPlace (h, from, to, gate, retrigger, headPositions, headGains);
+        return false;
+    }
+    if (from >= to)
+    {
+        head.crossfadeStartFrame = 0.0f;
         return false;
     }
 
@@ -230,36 +454,56 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     const size_t other = h < channels ? h + channels : h - channels;
     const bool isFirst = h < channels;
     const bool looping = loopMode != 0;
-    const bool* firstCrossfading = &heads[firstHeadOf (h)].crossfading;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
     float gateBefore = previousGate[h];
 
-    if (head.playing && advanceSteadily (head, from, to, gate, retrigger, rateRatio, gateBefore))
+    // Most sub-blocks only move a playing head along: no note start, no retrigger, no seam, no end.
+    // Those need none of the per-frame decisions; a stretch without events that meets a seam or
+    // the end takes the per-frame rules without the event handling.
+    if (eventFree (from, to, gate, retrigger, gateBefore))
     {
+        stepPositions (head, from, to, rateRatio);
         previousGate[h] = gate[to - 1] > 0.0f ? 1.0f : 0.0f;
-        head.crossfadeStartFrame = 0.0f;
-        return false;
+
+        const double first = positionsDouble[from];
+        const double last = positionsDouble[to - 1];
+        const double x = looping ? (double) head.crossfadePercent * 0.005 * head.loopLength : 0.0;
+        const bool staysPlaying = head.backward ? last >= head.loopStart : last < head.end;
+        const bool clearOfSeams = ! looping
+                                  || (head.backward ? (first < head.end - x && last >= head.loopStart + x)
+                                                    : (first >= head.loopStart + x && last < head.end - x));
+        if (head.playing && staysPlaying && clearOfSeams)
+        {
+            vec::convert (positionsDouble.get() + from, headPositions + from, to - from);
+            head.position = last;
+            head.crossfadeStartFrame = 0.0f;
+            unity = true;
+            return false;
+        }
+
+        const bool entered = passSeams (h, from, to, headPositions, headGains);
+        vec::clamp (headGains + from, headGains + from, to - from, 0.0f, 1.0f);
+        vec::sqrt (headGains + from, headGains + from, to - from);
+        return entered;
     }
 
     // The loop is per sample, so the head's state lives in locals; the rare events that reset
     // heads (retrigger, note start) write it back, go through the head itself and reload it.
+    HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
     double position = head.position;
-    bool playing = head.playing;
-    bool crossfading = head.crossfading;
-    float crossfadePercent = head.crossfadePercent;
-    float crossfadeStartFrame = head.crossfadeStartFrame;
     const bool backward = head.backward;
+    const bool& firstCrossfading = heads[firstHeadOf (h)].crossfading;
 
     auto store = [&] {
         head.position = position;
-        head.playing = playing;
-        head.crossfading = crossfading;
-        head.crossfadePercent = crossfadePercent;
-        head.crossfadeStartFrame = crossfadeStartFrame;
+        head.playing = run.playing;
+        head.crossfading = run.crossfading;
+        head.crossfadePercent = run.crossfadePercent;
+        head.crossfadeStartFrame = run.crossfadeStartFrame;
     };
     auto load = [&] {
         position = head.position;
-        crossfadePercent = head.crossfadePercent;
+        run.crossfadePercent = head.crossfadePercent;
     };
 
     for (size_t i = from; i < to; ++i)
@@ -291,70 +535,30 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
         if (! noteStart)
             position += (double) (float) ((double) rates[i] * rateRatio) * (backward ? -1.0 : 1.0);
 
-        if (! looping || (isFirst ? crossfading : *firstCrossfading))
-            playing = backward ? position >= head.loopStart : position < head.end;
-
-        if (! playing)
-            crossfadePercent = loopCrossfade;
-
         gateBefore = gate[i] > 0.0f ? 1.0f : 0.0f;
-
-        float g = playing ? 1.0f : 0.0f;
-        if (looping)
-        {
-            const double x = (double) crossfadePercent * 0.005 * head.loopLength;
-            const bool nearEnd = position >= head.end - x;
-            const bool nearLoopStart = position < head.loopStart + x;
-
-            if (nearEnd || nearLoopStart)
-            {
-                // Without a crossfade a head sounds up to its seam and not at or past it, so two
-                // passes never overlap.
-                auto fade = [x] (double distance) { return x == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / x); };
-                if (isFirst && ! crossfading && nearEnd)
-                {
-                    crossfading = true;
-                    crossfadeStartFrame = std::min ((float) i, crossfadeStartFrame);
-                    enteredFadeOut = true;
-                    g = fade (head.end - position);
-                }
-                else
-                {
-                    if (nearLoopStart)
-                        g = fade (position - head.loopStart);
-                    if (nearEnd)
-                    {
-                        crossfading = true;
-                        crossfadeStartFrame = std::min ((float) i, crossfadeStartFrame);
-                        enteredFadeOut = true;
-                        g = fade (head.end - position);
-                    }
-                }
-            }
-        }
-
-        positions[i] = (float) position;
-        gains[i] = g;
+        headGains[i] = frameGain (run, position, i, head, isFirst, looping, firstCrossfading, loopCrossfade);
+        headPositions[i] = (float) position;
     }
     store();
     previousGate[h] = gateBefore;
 
-    vec::clamp (gains.data + from, gains.data + from, to - from, 0.0f, 1.0f);
-    vec::sqrt (gains.data + from, gains.data + from, to - from);
+    vec::clamp (headGains + from, headGains + from, to - from, 0.0f, 1.0f);
+    vec::sqrt (headGains + from, headGains + from, to - from);
 
-    if (! enteredFadeOut)
+    if (! run.enteredFadeOut)
         head.crossfadeStartFrame = 0.0f;
-    return enteredFadeOut;
+    return run.enteredFadeOut;
 }
 
-bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
+                                      float* headPositions, float* headGains)
 {
     // The usual stretch: no note start, no retrigger, one rate, and no seam or end within reach.
     const size_t n = to - from;
     auto& head = heads[h];
     if (n == 0 || (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
-        || (gate[from] == 1.0f && previousGate[h] == 0.0f) || vec::countEqual (gate + from, n, gate[from]) != n
-        || vec::countEqual (rates.data + from, n, rates[from]) != n)
+        || (gate[from] == 1.0f && previousGate[h] == 0.0f) || ! vec::isConstant (gate + from, n)
+        || ! vec::isConstant (rates.data + from, n))
         return false;
 
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
@@ -373,21 +577,22 @@ bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const fl
     for (size_t i = from; i < to; ++i)
     {
         position += signedStep;
-        positions[i] = (float) position;
+        headPositions[i] = (float) position;
     }
     head.position = position;
     head.playing = true;
-    vec::set (1.0f, gains.data + from, n);
+    vec::set (1.0f, headGains + from, n);
     previousGate[h] = gate[from] > 0.0f ? 1.0f : 0.0f;
     return true;
 }
 
-void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger)
+bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, float* headPositions,
+                              float* headGains)
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = 0.0f;
-    if (advanceInPlaceSteadily (h, from, to, gate, retrigger))
-        return;
+    if (advanceInPlaceSteadily (h, from, to, gate, retrigger, headPositions, headGains))
+        return true;
 
     const size_t channels = (size_t) numChannels;
     const size_t other = h < channels ? h + channels : h - channels;
@@ -481,12 +686,13 @@ void Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
             head.crossfadePercent = loopCrossfade;
 
         previousGate[h] = gate[i] > 0.0f ? 1.0f : 0.0f;
-        positions[i] = (float) head.position;
-        gains[i] = head.playing ? 1.0f : 0.0f;
+        headPositions[i] = (float) head.position;
+        headGains[i] = head.playing ? 1.0f : 0.0f;
     }
+    return false;
 }
 
-void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
+void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) noexcept
 {
     const uint64_t length = sampleLength();
     if (length == 0 || sample->numChannels <= 0)
@@ -503,12 +709,18 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
     vec::minMax (pos + from, to - from, lo, hi);
     if (! reverse && lo >= 0.0f && (double) hi < l - 1.0)
     {
-        for (size_t i = from; i < to; ++i)
+        // The positions lie below the sample's largest length, far below 2^31; a NaN the scan
+        // passed over reads frame 0.
+        const size_t n = to - from;
+        const int32_t* whole = readIndices.get() + from;
+        const float* fraction = readFractions.data + from;
+        vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
+        float* o = out + from;
+#pragma GCC unroll 4
+        for (size_t i = 0; i < n; ++i)
         {
-            const float p = pos[i] > 0.0f ? pos[i] : 0.0f; // a NaN the scan passed over reads frame 0
-            const auto k = (size_t) p;
-            const float f = p - (float) k;
-            out[i] = frames[k] + (frames[k + 1] - frames[k]) * f;
+            const float a = frames[whole[i]];
+            o[i] = a + (frames[whole[i] + 1] - a) * fraction[i];
         }
         return;
     }

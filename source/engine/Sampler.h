@@ -72,31 +72,133 @@ public:
     std::vector<float> previousGate;
 
 protected:
+    // Which render a sub-block went through.
+    enum class Pass
+    {
+        plain,
+        granular,
+        cloud
+    };
+
+    // The buffers a render was given, by identity. Every channel of a sub-block is rendered from the
+    // same ones, one channel after the other, starting with channel 0.
+    struct PassInputs
+    {
+        Pass pass = Pass::plain;
+        size_t frames = 0;
+        std::array<const float*, 8> buffers {};
+
+        bool operator== (const PassInputs& other) const noexcept
+        {
+            return pass == other.pass && frames == other.frames && buffers == other.buffers;
+        }
+    };
+
+    // Everything besides the inputs and the channel's own state that moves the heads and grains.
+    struct Settings
+    {
+        const SampleBuffer* sample = nullptr;
+        uint64_t length = 0;
+        double fileRate = 0.0, rate = 0.0;
+        const float* offsetModulation = nullptr;
+        float offset = 0.0f;
+        int loopMode = 0;
+        float sampleStart = 0.0f, sampleEnd = 0.0f, loopStart = 0.0f, loopCrossfade = 0.0f, rootNote = 0.0f;
+        bool retriggerMode = false;
+
+        bool operator== (const Settings& other) const noexcept;
+    };
+
+    // A channel's heads and gates.
+    struct HeadState
+    {
+        ReadHead first, second;
+        float firstGate = 0.0f, secondGate = 0.0f;
+    };
+
+    // Sharing one sub-block's work between channels. Both channels of a voice usually hold the same
+    // state and get the same inputs, and then move their heads and grains alike: only the reading of
+    // the sample differs. So channel 0 keeps what it computed (positions, gains, windows) and its
+    // state before and after; a later channel that starts from the same state, with the same inputs
+    // and settings, only reads its own samples through what was kept and takes channel 0's new state,
+    // which is exactly what its own pass would have given.
+    //
+    // Starts channel 0's pass (recording when another channel may replay it).
+    void beginPass (const PassInputs& inputs, size_t channel) noexcept;
+    // Ends the pass begun by beginPass.
+    void endPass (size_t channel) noexcept;
+    // Whether channel c may replay the recorded pass; when it may, the pass counts as used by it.
+    bool replays (const PassInputs& inputs, size_t channel) noexcept;
+    // A pass whose result depends on more than state and inputs (random draws) cannot be shared.
+    void unshareablePass() noexcept { passShareable = false; }
+    bool recording() const noexcept { return recordingPass; }
+
+    // Keeps channel c's state (before or after channel 0's pass), compares a channel with the state
+    // kept before, and gives a channel the state kept after. Derived engines add their own state.
+    virtual void keepState (size_t channel, bool after) noexcept;
+    virtual bool matchesKeptState (size_t channel) const noexcept;
+    virtual void takeKeptState (size_t channel) noexcept;
+
+    Settings currentSettings() const noexcept;
     void computeLoopPoints (ReadHead& head) const noexcept;
     // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
     // whether the head entered its fade-out zone. With inPlaceLoop (a channel's first head only)
     // the head is a play position moving at the rates, which may be negative: it loops within the
     // loop points by itself, with no second head and no crossfade, and its gains are 1 while it
-    // plays, else 0.
-    bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop);
-    // The common case of a playing head that meets no event, seam or end in these frames.
-    bool advanceSteadily (ReadHead& head, size_t from, size_t to, const float* gate, const float* retrigger, double rateRatio,
-                          float gateBefore) noexcept;
-    void advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
+    // plays, else 0. unity is set when every gain of these frames is 1.
+    bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop,
+                          float* headPositions, float* headGains, bool& unity);
+    // Whether frames [from, to) hold neither a note start nor a retrigger pulse for a head whose
+    // previous gate was gateBefore.
+    static bool eventFree (size_t from, size_t to, const float* gate, const float* retrigger, float gateBefore) noexcept;
+    // The head's positions over frames [from, to) as doubles, moved by the rates alone.
+    void stepPositions (const ReadHead& head, size_t from, size_t to, double rateRatio) noexcept;
+    // The per-frame seam and end rules for a head that meets no event in these frames, over the
+    // positions stepPositions left; returns whether it entered its fade-out zone.
+    bool passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept;
+    // Returns whether the stretch was steady: every gain 1.
+    bool advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, float* headPositions,
+                         float* headGains);
     // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
     // (and nothing done) otherwise.
-    bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger);
+    bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
+                                 float* headPositions, float* headGains);
     // Reads channel c of the sample at the positions of frames [from, to) into out.
-    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
+    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) noexcept;
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
-    FloatBuffer positions, rates, gains, readOut;
+    // Positions and gains of the first and second head run in a sub-block.
+    FloatBuffer positions, gains, secondPositions, secondGains;
+    FloatBuffer rates, readOut, readFractions;
     std::unique_ptr<double[]> positionsDouble;
+    std::unique_ptr<int32_t[]> readIndices;
     size_t ratesLength = 0;
     const float* ratesPitch = nullptr;
+    bool ratesConstant = false;
 
 private:
+    void computeRates (const float* pitch, size_t numFrames, size_t channel) noexcept;
+    // Channel c's plain pass from what channel 0's left (see beginPass).
+    void replayPlain (float* out, size_t numFrames, size_t channel);
+
+    // What a plain pass did with each head it ran, in running order.
+    struct PlainSlot
+    {
+        bool read = false;
+        bool unity = false;
+        size_t from = 0;
+    };
+    std::array<PlainSlot, 2> plainSlots {};
+
+    PassInputs passInputs;
+    Settings passSettings;
+    HeadState keptBefore, keptAfter;
+    // The channel that may replay the recorded pass next; 0 when none may.
+    size_t replayChannel = 0;
+    bool recordingPass = false;
+    bool passShareable = false;
+
     // Display copies of channel 0's heads: written by the audio thread, read by the message thread.
     std::array<std::atomic<float>, 4> shownHeads {};
     std::atomic<int> shownHeadCount { 0 };

@@ -4,7 +4,7 @@
 
 void PanStage::process (float* io, size_t n, size_t channel, const float* panBuffer)
 {
-    if (vec::allEqualOnePass (panBuffer, n, 0.0f))
+    if (vec::equalsThroughout (panBuffer, n, 0.0f))
         return;
 
     // 1 - pan on channel 0, 1 + pan on the others, held in [0, 1].

@@ -491,6 +491,109 @@ TEST (CloudEngine, TheSweepMovesTheGrainStartsAtTheLfoRate)
     EXPECT_NEAR (starts[starts.size() / 2], 75000.0f, 1500.0f);
 }
 
+TEST (GranularEngine, EachChannelPlaysExactlyAsWithInputsOfItsOwn)
+{
+    // Channel 1 given the very buffers of channel 0, against channel 1 given copies of them, in both
+    // grain modes: through note starts, a retrigger inside a block, backward play, turbulence and
+    // spread for a while, and a restart of one channel's grains that sets the channels apart.
+    const size_t frames = 30000;
+    std::vector<float> left (frames), right (frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        left[i] = (float) i / (float) frames;
+        right[i] = std::sin ((float) i * 0.003f);
+    }
+    SampleBuffer stereo;
+    stereo.channels[0] = left.data();
+    stereo.channels[1] = right.data();
+    stereo.numChannels = 2;
+    stereo.length = frames;
+    stereo.sampleRate = 48000.0;
+
+    struct Render
+    {
+        std::vector<float> audio;
+        std::vector<float> pans;
+    };
+    auto render = [&] (bool cloud, bool ownInputs) {
+        CloudSampler engine;
+        engine.setSample (&stereo);
+        engine.prepare (2, kRate);
+        engine.setLoopMode (2);
+        engine.setLoopStart (30.0f);
+        Random::seed (7);
+
+        std::vector<float> gate (kBlock), retrigger (kBlock), pitch (kBlock), speed (kBlock), grainMs (kBlock), position (kBlock),
+            window (kBlock, 0.2f), rate (kBlock, 3.0f), turbulence (kBlock), spread (kBlock), out (kBlock);
+        Render result;
+        float gateNow = 0.0f;
+        for (size_t b = 0; b < 120; ++b)
+        {
+            std::fill (retrigger.begin(), retrigger.end(), 0.0f);
+            for (size_t i = 0; i < kBlock; ++i)
+            {
+                const bool noteOn = (b == 0 && i == 0) || (b == 70 && i == 90);
+                if (noteOn)
+                    retrigger[i] = gateNow = 1.0f;
+                if (b == 65 && i == 10)
+                    gateNow = 0.0f;
+                gate[i] = gateNow;
+                pitch[i] = b >= 20 && b < 25 ? 60.0f + (float) i * 0.01f : 62.0f;
+                speed[i] = b < 30 ? 1.5f : -2.0f;
+                grainMs[i] = b >= 90 && b < 95 ? 30.0f + (float) i * 0.1f : 40.0f;
+                position[i] = 0.3f + (float) b * 0.002f;
+                turbulence[i] = b >= 40 && b < 50 ? 0.3f : 0.0f;
+                spread[i] = b >= 45 && b < 55 ? 0.5f : 0.0f;
+            }
+            if (b == 100)
+                engine.resetHead (1);
+
+            std::vector<float> gate1 (gate), retrigger1 (retrigger), pitch1 (pitch), speed1 (speed), grainMs1 (grainMs),
+                position1 (position), window1 (window), rate1 (rate), turbulence1 (turbulence), spread1 (spread);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const bool copies = ownInputs && c == 1;
+                if (cloud)
+                {
+                    CloudParameters p;
+                    p.grainSizeMs = copies ? grainMs1.data() : grainMs.data();
+                    p.window = copies ? window1.data() : window.data();
+                    p.turbulence = copies ? turbulence1.data() : turbulence.data();
+                    p.position = copies ? position1.data() : position.data();
+                    p.rateHz = copies ? rate1.data() : rate.data();
+                    p.volumeSpread = copies ? spread1.data() : spread.data();
+                    engine.processCloud (out.data(), copies ? pitch1.data() : pitch.data(), kBlock, c, p);
+                }
+                else
+                {
+                    GranularParameters p;
+                    p.speed = copies ? speed1.data() : speed.data();
+                    p.grainSizeMs = copies ? grainMs1.data() : grainMs.data();
+                    p.turbulence = copies ? turbulence1.data() : turbulence.data();
+                    p.volumeSpread = copies ? spread1.data() : spread.data();
+                    engine.processGranular (out.data(), copies ? gate1.data() : gate.data(), copies ? pitch1.data() : pitch.data(),
+                                            copies ? retrigger1.data() : retrigger.data(), kBlock, c, p);
+                }
+                result.audio.insert (result.audio.end(), out.begin(), out.end());
+            }
+            for (const auto& g : engine.grains)
+                result.pans.push_back (g.pan);
+        }
+        return result;
+    };
+
+    for (bool cloud : { false, true })
+    {
+        const auto shared = render (cloud, false);
+        const auto own = render (cloud, true);
+        ASSERT_EQ (shared.audio.size(), own.audio.size());
+        for (size_t i = 0; i < own.audio.size(); ++i)
+            ASSERT_EQ (shared.audio[i], own.audio[i]) << (cloud ? "cloud" : "granular") << ", block " << i / (2 * kBlock)
+                                                      << ", channel " << i / kBlock % 2 << ", frame " << i % kBlock;
+        EXPECT_EQ (shared.pans, own.pans) << (cloud ? "cloud" : "granular");
+    }
+}
+
 TEST (GrainDisplay, RecordsListEveryGrainOfEveryChannelGrainByGrain)
 {
     Engine e (100000, [] (size_t) { return 0.5f; }, 2);

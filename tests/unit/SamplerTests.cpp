@@ -193,3 +193,73 @@ TEST (Sampler, SilentWithoutASampleOrWithEndAtZeroButShortSamplesPlay)
     EXPECT_FLOAT_EQ (out[50], 50.0f);
     EXPECT_EQ (out[200], 0.0f);
 }
+
+TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
+{
+    // The second channel of an engine that renders both channels, against an engine that renders
+    // the second channel only, through note starts and ends, retriggers, glides, loop seams and a
+    // restart of one channel's head that sets the two channels apart.
+    const size_t frames = 20000;
+    std::vector<float> left (frames), right (frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        left[i] = (float) i;
+        right[i] = std::sin ((float) i * 0.01f);
+    }
+    SampleBuffer stereo;
+    stereo.channels[0] = left.data();
+    stereo.channels[1] = right.data();
+    stereo.numChannels = 2;
+    stereo.length = frames;
+    stereo.sampleRate = 48000.0;
+
+    const size_t block = 256;
+    for (int loopMode : { 0, 1, 2 })
+    {
+        auto both = makeSampler (stereo), alone = makeSampler (stereo);
+        for (auto* s : { both.get(), alone.get() })
+        {
+            s->setLoopMode (loopMode);
+            s->setLoopStart (40.0f);
+            s->setLoopCrossfade (30.0f);
+        }
+
+        // Two pitch buffers taken in turn, so that each block's pitch is a buffer of its own.
+        std::vector<float> gate (block), retrigger (block), pitches[2] = { std::vector<float> (block), std::vector<float> (block) };
+        std::vector<float> out (block), mine (block);
+        float gateNow = 0.0f;
+        for (size_t b = 0; b < 160; ++b)
+        {
+            auto& pitch = pitches[b % 2];
+            std::fill (retrigger.begin(), retrigger.end(), 0.0f);
+            for (size_t i = 0; i < block; ++i)
+            {
+                const bool noteOn = (b == 0 && i == 37) || (b == 110 && i == 5);
+                if (noteOn)
+                    retrigger[i] = 1.0f;
+                if (noteOn)
+                    gateNow = 1.0f;
+                if (b == 90 && i == 100)
+                    gateNow = 0.0f;
+                gate[i] = gateNow;
+                // A glide over blocks 30 to 40, held notes elsewhere.
+                pitch[i] = b >= 30 && b < 40 ? 60.0f + (float) ((b - 30) * block + i) * 0.003f : (b < 40 ? 60.0f : 67.0f);
+            }
+            if (b == 60)
+                retrigger[200] = 1.0f; // a pulse of a legato note
+            for (auto* s : { both.get(), alone.get() })
+                s->retriggerMode = b == 60;
+            if (b == 130)
+                for (auto* s : { both.get(), alone.get() })
+                    s->resetHead (1);
+
+            both->process (out.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
+            both->process (out.data(), gate.data(), pitch.data(), retrigger.data(), block, 1);
+            alone->process (mine.data(), gate.data(), pitch.data(), retrigger.data(), block, 1);
+            for (size_t i = 0; i < block; ++i)
+                ASSERT_EQ (out[i], mine[i]) << "loop mode " << loopMode << ", block " << b << ", frame " << i;
+            ASSERT_EQ (both->heads[1].position, alone->heads[1].position);
+            ASSERT_EQ (both->heads[3].position, alone->heads[3].position);
+        }
+    }
+}

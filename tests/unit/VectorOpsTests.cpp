@@ -143,19 +143,19 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
 
     // Equality: a difference anywhere, a NaN, and bit-identity telling -0 from 0.
     std::vector<float> zeros (67, 0.0f);
-    EXPECT_TRUE (vec::allEqualOnePass (zeros.data(), zeros.size(), 0.0f));
-    EXPECT_TRUE (vec::allEqualOnePass (zeros.data(), 0, 1.0f));
+    EXPECT_TRUE (vec::equalsThroughout (zeros.data(), zeros.size(), 0.0f));
+    EXPECT_TRUE (vec::equalsThroughout (zeros.data(), 0, 1.0f));
     for (const size_t at : { (size_t) 0, (size_t) 1, (size_t) 66 })
         for (const float value : { 1.0e-30f, nan })
         {
             auto changed = zeros;
             changed[at] = value;
-            EXPECT_FALSE (vec::allEqualOnePass (changed.data(), changed.size(), 0.0f)) << "at " << at;
+            EXPECT_FALSE (vec::equalsThroughout (changed.data(), changed.size(), 0.0f)) << "at " << at;
             EXPECT_FALSE (vec::identical (changed.data(), zeros.data(), zeros.size())) << "at " << at;
         }
     auto negativeZero = zeros;
     negativeZero[5] = -0.0f;
-    EXPECT_TRUE (vec::allEqualOnePass (negativeZero.data(), negativeZero.size(), 0.0f));
+    EXPECT_TRUE (vec::equalsThroughout (negativeZero.data(), negativeZero.size(), 0.0f));
     EXPECT_FALSE (vec::identical (negativeZero.data(), zeros.data(), zeros.size()));
     EXPECT_TRUE (vec::identical (x.data(), x.data(), n));
 }
@@ -176,5 +176,20 @@ TEST (VectorOps, RampFractionGivesWhatRampAndFracGive)
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
                 << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
+    }
+}
+
+TEST (VectorOps, SplitPositionsReadsNaNAndNegativesAsZero)
+{
+    const float positions[] = { std::numeric_limits<float>::quiet_NaN(), -1.0f, -0.0f, 0.0f, 0.5f, 3.75f, 1000000.25f, 2.0f };
+    const int32_t wholes[] = { 0, 0, 0, 0, 0, 3, 1000000, 2 };
+    const float fractions[] = { 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.75f, 0.25f, 0.0f };
+    int32_t whole[8];
+    float fraction[8];
+    vec::splitPositions (positions, whole, fraction, 8);
+    for (size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (whole[i], wholes[i]) << i;
+        EXPECT_EQ (fraction[i], fractions[i]) << i;
     }
 }
