@@ -181,7 +181,8 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
 
     // Lane 0 is this section, lane 1 the next one, which runs one sample behind: in step i this
     // section filters sample i while the next one filters this section's output for sample i - 1.
-    // Both lanes do the same arithmetic, so a step is one pair of vector operations.
+    // Both lanes do the same arithmetic, so a step is one pair of vector operations; unrolled, the
+    // memory needs fewer copies between steps.
     alignas (16) double in1[2] = { x1, next.x1 };
     alignas (16) double in2[2] = { x2, next.x2 };
     alignas (16) double out1[2] = { y1, next.y1 };
@@ -197,6 +198,7 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     out1[0] = y;
     double between = (float) y;
 
+#pragma GCC unroll 4
     for (size_t i = 1; i < numSamples; ++i)
     {
         alignas (16) const double in[2] = { (double) samples[i], between };
