@@ -430,4 +430,15 @@ inline void rampFraction (float* dst, size_t n, float offset, float slope) noexc
         dst[i] = x - whole;
     }
 }
+
+// addProduct, then the sum held in [lo, hi], in one pass.
+inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float sum = std::max (a[i] * b[i] * k + dst[i], lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
 } // namespace vec
