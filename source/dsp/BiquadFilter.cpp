@@ -174,32 +174,39 @@ void DirectFormBiquadState::filter (float* samples, size_t numSamples, const Biq
 void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* samples, size_t numSamples,
                                            const BiquadCoefficients& c) noexcept
 {
-    if (numSamples == 0)
-        return;
-
     const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
 
-    // Lane 0 is this section, lane 1 the next one, which runs one sample behind: in step i this
-    // section filters sample i while the next one filters this section's output for sample i - 1.
-    // Both lanes do the same arithmetic, so a step is one pair of vector operations.
+    // Lane 0 is this section, lane 1 the next one, which runs kLag samples behind: in step i this
+    // section filters sample i and writes its output, rounded to float, back in place, while the next
+    // section filters what this one wrote for sample i - kLag. Both lanes do the same arithmetic, so
+    // a step is one pair of vector operations, and with the lag the next section's input is ready
+    // long before it is needed: a step waits only for the feedback of the step before.
+    constexpr size_t kLag = 4;
     alignas (16) double in1[2] = { x1, next.x1 };
     alignas (16) double in2[2] = { x2, next.x2 };
     alignas (16) double out1[2] = { y1, next.y1 };
     alignas (16) double out2[2] = { y2, next.y2 };
 
-    // This section alone on the first sample. between is its output rounded to float, as the next
-    // section would read it back from the buffer.
-    const double first = samples[0];
-    const double y = b0 * first + b1 * in1[0] + b2 * in2[0] - a1 * out1[0] - a2 * out2[0];
-    in2[0] = in1[0];
-    in1[0] = first;
-    out2[0] = out1[0];
-    out1[0] = y;
-    double between = (float) y;
+    // One sample through the section of one lane.
+    const auto step = [&] (size_t lane, float& sample) {
+        const double x = sample;
+        const double y = b0 * x + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+        in2[lane] = in1[lane];
+        in1[lane] = x;
+        out2[lane] = out1[lane];
+        out1[lane] = y;
+        sample = (float) y;
+    };
 
-    for (size_t i = 1; i < numSamples; ++i)
+    // This section alone on the first samples.
+    const size_t lead = std::min (kLag, numSamples);
+    for (size_t i = 0; i < lead; ++i)
+        step (0, samples[i]);
+
+#pragma GCC unroll 4
+    for (size_t i = kLag; i < numSamples; ++i)
     {
-        alignas (16) const double in[2] = { (double) samples[i], between };
+        alignas (16) const double in[2] = { (double) samples[i], (double) samples[i - kLag] };
         alignas (16) double out[2];
 #pragma omp simd
         for (int lane = 0; lane < 2; ++lane)
@@ -210,22 +217,22 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
             out2[lane] = out1[lane];
             out1[lane] = out[lane];
         }
-        samples[i - 1] = (float) out[1];
-        between = (float) out[0];
+        samples[i] = (float) out[0];
+        samples[i - kLag] = (float) out[1];
     }
 
-    // The next section alone on the last sample.
-    const double last = b0 * between + b1 * in1[1] + b2 * in2[1] - a1 * out1[1] - a2 * out2[1];
-    samples[numSamples - 1] = (float) last;
+    // The next section alone on the last samples.
+    for (size_t i = numSamples - lead; i < numSamples; ++i)
+        step (1, samples[i]);
 
     x1 = in1[0];
     x2 = in2[0];
     y1 = out1[0];
     y2 = out2[0];
-    next.x2 = in1[1];
-    next.x1 = between;
-    next.y2 = out1[1];
-    next.y1 = last;
+    next.x1 = in1[1];
+    next.x2 = in2[1];
+    next.y1 = out1[1];
+    next.y2 = out2[1];
 }
 
 bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept

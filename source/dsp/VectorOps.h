@@ -486,4 +486,15 @@ inline void splitPositions (const float* a, std::int32_t* whole, float* fraction
         fraction[i] = p - (float) k;
     }
 }
+
+// addProduct, then the sum held in [lo, hi], in one pass.
+inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float sum = std::max (a[i] * b[i] * k + dst[i], lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
 } // namespace vec

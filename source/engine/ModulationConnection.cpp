@@ -81,8 +81,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
             depth = scratch;
         }
         vec::clamp (d, d, n, low, high);
-        vec::addProduct (depth, amount, (centred ? 0.02f : 0.01f) * span, d, n);
-        vec::clamp (d, d, n, low, high);
+        vec::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, n);
         return;
     }
 
@@ -107,19 +106,25 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         depth = scratch;
         k *= 2.0f;
     }
-    vec::addProduct (depth, amount, k, d, n);
-
-    if (mapped)
-        e.toValue (e.minimum, e.maximum, d, n);
-    if (e.quantise)
-    {
-        vec::round (d, d, n);
-        if (table)
-            indicesToTableValues (p->values, d, n);
-    }
     // The range is in the destination's own units, so a frequency is held inside it before it
     // goes back to notes.
-    vec::clamp (d, d, n, e.minimum, e.maximum);
+    if (! mapped && ! e.quantise)
+    {
+        vec::addProductClamped (depth, amount, k, e.minimum, e.maximum, d, n);
+    }
+    else
+    {
+        vec::addProduct (depth, amount, k, d, n);
+        if (mapped)
+            e.toValue (e.minimum, e.maximum, d, n);
+        if (e.quantise)
+        {
+            vec::round (d, d, n);
+            if (table)
+                indicesToTableValues (p->values, d, n);
+        }
+        vec::clamp (d, d, n, e.minimum, e.maximum);
+    }
     if (e.logarithmic)
         hzToNotes (d, d, n);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -139,6 +140,13 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
         vec::addProduct (x.data(), signal.data(), 1.7f, out.data(), n);
         for (size_t i = 0; i < n; ++i)
             EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "product of " << x[i];
+
+        // And held in a range.
+        vec::clamp (expected.data(), expected.data(), n, -2.0f, 1.5f);
+        std::fill (out.begin(), out.end(), 0.37f);
+        vec::addProductClamped (x.data(), signal.data(), 1.7f, -2.0f, 1.5f, out.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "held product of " << x[i];
     }
 
     // Equality: a difference anywhere, a NaN, and bit-identity telling -0 from 0.
