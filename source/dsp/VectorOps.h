@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 // Whole-buffer float operations. Every block that treats a buffer alike goes
 // through these, so that one module decides how they are vectorised. They are
@@ -496,5 +497,35 @@ inline void addProductClamped (const float* a, const float* b, float k, float lo
         sum = std::min (sum, hi);
         dst[i] = sum;
     }
+}
+
+// cos within one unit in the last place for |x| up to 2 pi and within two up to 10^6, written
+// without branches so that the loop vectorises; NaN, infinities and larger values give NaN. The
+// argument is reduced by pi/2 in double precision, the polynomials are single precision.
+inline float cosKernel (float x) noexcept
+{
+    const bool inRange = std::fabs (x) <= 1.0e6f;
+    const float a = inRange ? x : 0.0f;
+    const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
+    const auto r = (float) (((double) a - (double) quadrant * 1.5707963267341256) - (double) quadrant * 6.0771005065061922e-11);
+    const float z = r * r;
+    float c = 2.443315711809948e-5f;
+    c = c * z - 1.388731625493765e-3f;
+    c = c * z + 4.166664568298827e-2f;
+    c = c * z * z - 0.5f * z + 1.0f;
+    float s = -1.9515295891e-4f;
+    s = s * z + 8.3321608736e-3f;
+    s = s * z - 1.6666654611e-1f;
+    s = s * z * r + r;
+    const auto q = (std::int32_t) quadrant;
+    const float v = (q & 1) != 0 ? s : c;
+    const float y = ((q + 1) & 2) != 0 ? -v : v;
+    return inRange ? y : std::numeric_limits<float>::quiet_NaN();
+}
+
+inline void cosBounded (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = cosKernel (a[i]);
 }
 } // namespace vec

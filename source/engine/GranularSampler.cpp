@@ -266,7 +266,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     // other grain runs half a cycle apart, so its window is the complement.
     float* hann = window.data + from;
     vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
-    vec::cos (hann, hann, count);
+    vec::cosBounded (hann, hann, count);
     vec::mulC (hann, -0.5f, hann, count);
     vec::addC (hann, 0.5f, hann, count);
 

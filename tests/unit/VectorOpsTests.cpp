@@ -201,3 +201,37 @@ TEST (VectorOps, SplitPositionsReadsNaNAndNegativesAsZero)
         EXPECT_EQ (fraction[i], fractions[i]) << i;
     }
 }
+
+TEST (VectorOps, CosBoundedIsWithinOneUlpOverACycleAndTwoFarOut)
+{
+    auto worstUlps = [] (float from, float to, int32_t stride) {
+        std::vector<float> x;
+        int32_t first, last;
+        std::memcpy (&first, &from, sizeof (first));
+        std::memcpy (&last, &to, sizeof (last));
+        for (int32_t bits = first; bits < last; bits += stride)
+        {
+            float v;
+            std::memcpy (&v, &bits, sizeof (v));
+            x.push_back (v);
+            x.push_back (-v);
+        }
+        std::vector<float> y (x.size());
+        vec::cosBounded (x.data(), y.data(), x.size());
+        int64_t worst = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+            worst = std::max (worst, ulpDistance (y[i], (float) std::cos ((double) x[i])));
+        return worst;
+    };
+    EXPECT_LE (worstUlps (1.0e-30f, 6.2831855f, 97), 1);
+    EXPECT_LE (worstUlps (6.2831855f, 1.0e6f, 9973), 2);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = { 0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 2.0e6f };
+    float out[6];
+    vec::cosBounded (specials, out, 6);
+    EXPECT_EQ (out[0], 1.0f);
+    EXPECT_EQ (out[1], 1.0f);
+    for (size_t i = 2; i < 6; ++i)
+        EXPECT_TRUE (std::isnan (out[i])) << specials[i];
+}
