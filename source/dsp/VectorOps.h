@@ -344,15 +344,6 @@ inline void round (const float* a, float* dst, size_t n) noexcept
         dst[i] = std::round (a[i]);
 }
 
-// Whether every element equals value; stops at the first that does not.
-inline bool allEqual (const float* a, size_t n, float value) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != value)
-            return false;
-    return true;
-}
-
 // How many values of a lie above level.
 inline size_t countAbove (const float* a, size_t n, float level) noexcept
 {
@@ -423,9 +414,8 @@ inline void rampFraction (float* dst, size_t n, float offset, float slope) noexc
     }
 }
 
-// Whether every element of a equals value (false where one is NaN). Unlike allEqual it reads the
-// whole buffer, without an early exit, so that the loop vectorises: the cheaper test where the
-// answer is usually yes.
+// Whether every element of a equals value (false where one is NaN). It reads the whole buffer,
+// without an early exit, so that the loop vectorises.
 inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
 {
     int differs = 0;

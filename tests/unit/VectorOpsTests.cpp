@@ -90,10 +90,10 @@ TEST (VectorOps, RoundingGoesAwayFromZeroAndEqualityScansTheWholeBuffer)
     EXPECT_EQ (rounded[3], -3.0f);
 
     float x[64] {};
-    EXPECT_TRUE (vec::allEqual (x, 64, 0.0f));
+    EXPECT_TRUE (vec::equalsThroughout (x, 64, 0.0f));
     x[63] = 1.0e-20f;
-    EXPECT_FALSE (vec::allEqual (x, 64, 0.0f));
-    EXPECT_TRUE (vec::allEqual (x, 0, 3.0f));
+    EXPECT_FALSE (vec::equalsThroughout (x, 64, 0.0f));
+    EXPECT_TRUE (vec::equalsThroughout (x, 0, 3.0f));
 }
 
 TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
