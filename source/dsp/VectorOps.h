@@ -403,7 +403,6 @@ inline void mulClampedLine (const float* a, const float* b, float offset, float 
 {
     for (size_t i = 0; i < n; ++i)
     {
-        // Held in two steps, which the compiler keeps as vector max and min.
         float factor = std::max (offset + slope * b[i], lo);
         factor = std::min (factor, hi);
         dst[i] = a[i] * factor;
