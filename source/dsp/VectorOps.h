@@ -386,7 +386,6 @@ inline void mulClampedLine (const float* a, const float* b, float offset, float 
 {
     for (size_t i = 0; i < n; ++i)
     {
-        // Held in two steps, which the compiler keeps as vector max and min.
         float factor = std::max (offset + slope * b[i], lo);
         factor = std::min (factor, hi);
         dst[i] = a[i] * factor;
@@ -400,18 +399,29 @@ inline void addProduct (const float* a, const float* b, float k, float* dst, siz
         dst[i] = a[i] * b[i] * k + dst[i];
 }
 
-// frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in one
-// pass that vectorises. Below 2^23 in magnitude the whole part goes through a 32-bit integer (with
-// the value's sign, so that -0.5 keeps a whole part of -0); beyond, a float is whole already.
+// x - trunc (x), as frac gives it, in a form that vectorises: below 2^23 in magnitude the whole
+// part goes through a 32-bit integer (with x's sign, so that -0.5 keeps a whole part of -0); beyond,
+// a float is whole already, and a NaN stays NaN.
+inline float fractionKernel (float x) noexcept
+{
+    const bool small = std::fabs (x) < 8388608.0f;
+    const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
+    return x - whole;
+}
+
+// frac's answer in one pass that vectorises.
+inline void fracVectorised (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = fractionKernel (a[i]);
+}
+
+// frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in
+// one pass that vectorises.
 inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-    {
-        const float x = offset + slope * (float) (std::int32_t) i;
-        const bool small = std::fabs (x) < 8388608.0f;
-        const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
-        dst[i] = x - whole;
-    }
+        dst[i] = fractionKernel (offset + slope * (float) (std::int32_t) i);
 }
 
 // Whether every element of a equals value (false where one is NaN). It reads the whole buffer,

@@ -168,7 +168,7 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
     EXPECT_TRUE (vec::identical (x.data(), x.data(), n));
 }
 
-TEST (VectorOps, RampFractionGivesWhatRampAndFracGive)
+TEST (VectorOps, VectorisedFractionsGiveWhatRampAndFracGive)
 {
     // Phases as the LFO makes them, negative ones, ones crossing zero, and values beyond 2^23,
     // where a float has no fraction left.
@@ -184,7 +184,22 @@ TEST (VectorOps, RampFractionGivesWhatRampAndFracGive)
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
                 << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
+
+        vec::ramp (out.data(), n, offset, slope);
+        vec::fracVectorised (out.data(), out.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0) << "offset " << offset << " slope " << slope << " at " << i;
     }
+
+    // Signed zeros, infinities and NaN.
+    const float special[] = { -0.0f, 0.0f, -0.5f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN() };
+    float plain[6], vectorised[6];
+    vec::frac (special, plain, 6);
+    vec::fracVectorised (special, vectorised, 6);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE (std::memcmp (&plain[i], &vectorised[i], sizeof (float)) == 0 || (std::isnan (plain[i]) && std::isnan (vectorised[i])))
+            << special[i];
 }
 
 TEST (VectorOps, SplitPositionsReadsNaNAndNegativesAsZero)
