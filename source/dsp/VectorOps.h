@@ -370,9 +370,9 @@ inline size_t countEqual (const float* a, size_t n, float value) noexcept
 inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
 {
     int differs = 0;
-#pragma omp simd reduction(| : differs)
+#pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i)
-        differs |= a[i] != value ? 1 : 0;
+        differs |= -(int) (a[i] != value);
     return differs == 0;
 }
 
@@ -471,5 +471,15 @@ inline void cosBounded (const float* a, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = cosKernel (a[i]);
+}
+
+// Whether any value of a lies above level; reads the whole buffer, like equalsThroughout.
+inline bool anyAbove (const float* a, size_t n, float level) noexcept
+{
+    int above = 0;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < n; ++i)
+        above |= -(int) (a[i] > level);
+    return above != 0;
 }
 } // namespace vec

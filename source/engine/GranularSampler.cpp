@@ -150,7 +150,7 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
 
     // A retrigger may restart the head and its grains: each stretch between two pulses is moved and
     // rendered on its own, so that the new grains begin at the pulse's frame. Pulses are rare.
-    const bool pulses = retrigger != nullptr && n > 1 && vec::countAbove (retrigger + 1, n - 1, 0.0f) > 0;
+    const bool pulses = retrigger != nullptr && n > 1 && vec::anyAbove (retrigger + 1, n - 1, 0.0f);
     size_t segmentStart = 0;
     while (segmentStart < n)
     {

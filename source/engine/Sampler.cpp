@@ -306,7 +306,7 @@ void Sampler::replayPlain (float* out, size_t n, size_t c)
 bool Sampler::eventFree (size_t from, size_t to, const float* gate, const float* retrigger, float gateBefore) noexcept
 {
     const size_t n = to - from;
-    if (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+    if (retrigger != nullptr && vec::anyAbove (retrigger + from, n, 0.0f))
         return false;
     // A gate that holds still can start a note at its first frame only.
     if (vec::isConstant (gate + from, n))
@@ -556,7 +556,7 @@ bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const fl
     // The usual stretch: no note start, no retrigger, one rate, and no seam or end within reach.
     const size_t n = to - from;
     auto& head = heads[h];
-    if (n == 0 || (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+    if (n == 0 || (retrigger != nullptr && vec::anyAbove (retrigger + from, n, 0.0f))
         || (gate[from] == 1.0f && previousGate[h] == 0.0f) || ! vec::isConstant (gate + from, n)
         || ! vec::isConstant (rates.data + from, n))
         return false;
