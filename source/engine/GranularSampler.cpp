@@ -199,8 +199,7 @@ void GranularSampler::replayGrains (float* out, size_t c)
         const auto [from, to] = grainRanges[r];
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
         {
-            readSample (grainPositions[j].data, readOut.data, from, to, c);
-            multiplyAdd (readOut.data + from, grainWindows[j].data + from, out + from, out + from, to - from);
+            readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
@@ -365,8 +364,6 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             vec::thresholdGT (readPositions + from, readPositions + from, count, length - 1.0f);
         }
 
-        readSample (readPositions, readOut.data, from, to, c);
-
         // The grain's window times its level; the display shows that times the level once more.
         const float firstAmplitude = w[from];
         if (phaseShift == 0.0f)
@@ -378,7 +375,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             vec::mul (w + from, clockStep.data + from, w + from, count);
         }
         g.displayAmplitude = firstAmplitude * w[from];
-        multiplyAdd (readOut.data + from, w + from, out + from, out + from, count);
+        readAndAdd (readPositions, w, out, from, to, c);
     }
 }
 

@@ -277,11 +277,8 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
         if (loopMode != 0 && inFadeOut && ! heads[partner].playing)
             resetHead (partner);
 
-        readSample (headPositions, readOut.data, s, n, c);
         // Gains of 1 leave every sample as it is.
-        if (! unity)
-            vec::mul (readOut.data + s, headGains + s, readOut.data + s, n - s);
-        vec::add (out + s, readOut.data + s, out + s, n - s);
+        readAndAdd (headPositions, unity ? nullptr : headGains, out, s, n, c);
         plainSlots[k] = { true, unity, s };
     }
     endPass (c);
@@ -295,10 +292,8 @@ void Sampler::replayPlain (float* out, size_t n, size_t c)
         if (! slot.read)
             continue;
         const size_t s = slot.from;
-        readSample (k == 0 ? positions.data : secondPositions.data, readOut.data, s, n, c);
-        if (! slot.unity)
-            vec::mul (readOut.data + s, (k == 0 ? gains.data : secondGains.data) + s, readOut.data + s, n - s);
-        vec::add (out + s, readOut.data + s, out + s, n - s);
+        readAndAdd (k == 0 ? positions.data : secondPositions.data, slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data),
+                    out, s, n, c);
     }
     takeKeptState (c);
 }
@@ -692,7 +687,53 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
     return false;
 }
 
-void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) noexcept
+void Sampler::readAndAdd (const float* pos, const float* weights, float* out, size_t from, size_t to, size_t c) noexcept
+{
+    const size_t n = to - from;
+    const uint64_t length = sampleLength();
+    if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
+    {
+        // Positions that all lie inside the sample, read forwards, need no per-frame checks. They
+        // lie below the sample's largest length, far below 2^31; a NaN the scan passed over reads
+        // frame 0.
+        float lo = 0.0f, hi = 0.0f;
+        vec::bounds (pos + from, n, lo, hi);
+        if (lo >= 0.0f && (double) hi < (double) length - 1.0)
+        {
+            const float* frames = sample->channels[c % (size_t) sample->numChannels];
+            const int32_t* whole = readIndices.get() + from;
+            const float* fraction = readFractions.data + from;
+            vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
+            float* o = out + from;
+            if (weights == nullptr)
+            {
+#pragma GCC unroll 4
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const float a = frames[whole[i]];
+                    o[i] = o[i] + (a + (frames[whole[i] + 1] - a) * fraction[i]);
+                }
+                return;
+            }
+            const float* w = weights + from;
+#pragma GCC unroll 4
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float a = frames[whole[i]];
+                o[i] = (a + (frames[whole[i] + 1] - a) * fraction[i]) * w[i] + o[i];
+            }
+            return;
+        }
+    }
+
+    readSample (pos, readOut.data, from, to, c);
+    if (weights == nullptr)
+        vec::add (out + from, readOut.data + from, out + from, n);
+    else
+        multiplyAdd (readOut.data + from, weights + from, out + from, out + from, n);
+}
+
+void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
 {
     const uint64_t length = sampleLength();
     if (length == 0 || sample->numChannels <= 0)
@@ -703,28 +744,6 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
 
     const float* frames = sample->channels[c % (size_t) sample->numChannels];
     const auto l = (double) length;
-
-    // Positions that all lie inside the sample, read forwards, need no per-frame checks.
-    float lo = 0.0f, hi = 0.0f;
-    vec::bounds (pos + from, to - from, lo, hi);
-    if (! reverse && lo >= 0.0f && (double) hi < l - 1.0)
-    {
-        // The positions lie below the sample's largest length, far below 2^31; a NaN the scan
-        // passed over reads frame 0.
-        const size_t n = to - from;
-        const int32_t* whole = readIndices.get() + from;
-        const float* fraction = readFractions.data + from;
-        vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
-        float* o = out + from;
-#pragma GCC unroll 4
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float a = frames[whole[i]];
-            o[i] = a + (frames[whole[i] + 1] - a) * fraction[i];
-        }
-        return;
-    }
-
     for (size_t i = from; i < to; ++i)
     {
         double p = pos[i];

@@ -163,8 +163,11 @@ protected:
     // (and nothing done) otherwise.
     bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
                                  float* headPositions, float* headGains);
-    // Reads channel c of the sample at the positions of frames [from, to) into out.
-    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) noexcept;
+    // Reads channel c of the sample at the positions of frames [from, to), times the weights (none
+    // is 1), and adds it to out.
+    void readAndAdd (const float* positions, const float* weights, float* out, size_t from, size_t to, size_t channel) noexcept;
+    // Reads channel c of the sample at the positions of frames [from, to) into out, frame by frame.
+    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
