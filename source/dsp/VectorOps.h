@@ -412,16 +412,12 @@ inline size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
     return count;
 }
 
-// dst[i] = start + step * i in double precision, less 1 where that reaches 1, rounded to float:
-// the phases of a cycle below 2 cycles, at most 2^31 of them.
-inline void phaseRamp (float* dst, size_t n, double start, double step) noexcept
+// dst[i] = start + step * i in double precision, rounded to float; at most 2^31 values.
+inline void rampRounded (float* dst, size_t n, double start, double step) noexcept
 {
     const int count = (int) n;
     for (int i = 0; i < count; ++i)
-    {
-        const double phase = start + (double) i * step;
-        dst[i] = (float) (phase >= 1.0 ? phase - 1.0 : phase);
-    }
+        dst[i] = (float) (start + (double) i * step);
 }
 
 // Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and

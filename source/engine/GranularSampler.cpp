@@ -218,15 +218,23 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
     if (grainSizeMs == nullptr || vec::isConstant (grainSizeMs + from, count))
     {
         const auto step = (double) (cyclesPerMsFrame / grainLengthMs (grainSizeMs, from));
-        // The clock adds float steps: while its phases and steps are whole multiples of 2^-52 and it
-        // stays below 2 cycles, every sum is exact, so each frame's phase can be taken straight from
-        // the start, in any order.
-        const double scaled = clock * 0x1p52;
-        if (step >= 0x1p-29 && scaled == std::floor (scaled) && clock + (double) count * step < 2.0)
+        // While every sum is exact and the clock wraps at most once, each frame's phase can be
+        // taken straight from the start: before the wrap and, one cycle less, after it.
+        const double end = clock + (double) count * step;
+        if (end < 2.0 && stepsExact (clock, step, count))
         {
-            vec::phaseRamp (clockBuffer.data + from, count, clock, step);
-            clock += (double) count * step;
-            grainClock[c] = clock >= 1.0 ? clock - 1.0 : clock;
+            size_t wrap = count;
+            if (end >= 1.0)
+            {
+                wrap = std::min (count, (size_t) std::max (0.0, std::ceil ((1.0 - clock) / step)));
+                while (wrap > 0 && clock + (double) (wrap - 1) * step >= 1.0)
+                    --wrap;
+                while (wrap < count && clock + (double) wrap * step < 1.0)
+                    ++wrap;
+            }
+            vec::rampRounded (clockBuffer.data + from, wrap, clock, step);
+            vec::rampRounded (clockBuffer.data + from + wrap, count - wrap, clock - 1.0 + (double) wrap * step, step);
+            grainClock[c] = end >= 1.0 ? end - 1.0 : end;
             return;
         }
         vec::set ((float) step, clockStep.data + from, count);
