@@ -396,11 +396,15 @@ inline void bounds (const float* a, size_t n, float& lo, float& hi) noexcept
     hi = h;
 }
 
-// Values at or above period lose one period: the remainder for values in [0, 2 period).
-inline void wrapOnce (const float* a, float* dst, size_t n, float period) noexcept
+// a + offset, less one period where that reaches the period: the remainder for sums in
+// [0, 2 period).
+inline void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] >= period ? a[i] - period : a[i];
+    {
+        const float x = a[i] + offset;
+        dst[i] = x >= period ? x - period : x;
+    }
 }
 
 // How many a[i] >= b[i].
@@ -477,5 +481,22 @@ inline bool anyAbove (const float* a, size_t n, float level) noexcept
     for (size_t i = 0; i < n; ++i)
         above |= -(int) (a[i] > level);
     return above != 0;
+}
+
+// dst = a * scale + offset, rounded after each step (as mulC, then addC).
+inline void mulCAddC (const float* a, float scale, float offset, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * scale + offset;
+}
+
+// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
+inline void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = a[i] + c;
+        dst[i] = x > level ? level : x;
+    }
 }
 } // namespace vec

@@ -274,8 +274,10 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     float* hann = window.data + from;
     vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
     vec::cosBounded (hann, hann, count);
-    vec::mulC (hann, -0.5f, hann, count);
-    vec::addC (hann, 0.5f, hann, count);
+    vec::mulCAddC (hann, -0.5f, 0.5f, hann, count);
+    // The clock's steps are spent: their buffer takes the complement window.
+    float* complement = clockStep.data + from;
+    vec::subCRev (1.0f, hann, complement, count);
 
     // How far a grain reads on per frame: the same for both grains.
     const float steadyStep = fileRatio * pitchRates[from];
@@ -295,13 +297,17 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         // The grain's window phases. A phase at or below the one before (its clock wrapped), or
         // after a cleared grain, starts the next grain.
         float* phase = phases.data;
-        vec::addC (clockBuffer.data + from, phaseShift, phase + from, count);
-        vec::wrapOnce (phase + from, phase + from, count, 1.0f);
+        vec::wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
         const bool startsNow = g.phase >= phase[from];
         const bool startsLater = count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0;
 
+        // The grain's window: the Hann window for the grain whose phase is the clock's.
+        const float* grainWindow = phaseShift == 0.0f ? hann : complement;
+        const bool wrapAround = wrapMode != 0 && length > 0.0f;
+
         // The grain's state lives in locals here: the buffers written below could alias it.
         float offset = g.offset, startPosition = g.startPosition, amplitude = g.amplitude;
+        float firstAmplitude = amplitude;
         bool starts = startsNow;
         for (size_t stretch = from; stretch < to;)
         {
@@ -350,8 +356,16 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
                     offset += readSteps[i];
                     readPositions[i] = offset;
                 }
-            vec::addC (readPositions + stretch, startPosition, readPositions + stretch, end - stretch);
-            vec::set (amplitude, w + stretch, end - stretch);
+            // Read positions from the start, held at the last frame without wrapping; the window
+            // times the grain's level.
+            const size_t frames = end - stretch;
+            if (wrapMode == 0)
+                vec::addCThresholdGT (readPositions + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
+            else
+                vec::addC (readPositions + stretch, startPosition, readPositions + stretch, frames);
+            vec::mulC (grainWindow + (stretch - from), amplitude, w + stretch, frames);
+            if (stretch == from)
+                firstAmplitude = amplitude;
 
             stretch = end;
             starts = true;
@@ -361,27 +375,11 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         g.startPosition = startPosition;
         g.amplitude = amplitude;
 
-        if (wrapMode != 0 && length > 0.0f)
-        {
+        if (wrapAround)
             for (size_t i = from; i < to; ++i)
                 readPositions[i] -= length * std::floor (readPositions[i] / length);
-        }
-        else if (wrapMode == 0)
-        {
-            // Without wrapping, a grain past the end holds the last frame.
-            vec::thresholdGT (readPositions + from, readPositions + from, count, length - 1.0f);
-        }
 
-        // The grain's window times its level; the display shows that times the level once more.
-        const float firstAmplitude = w[from];
-        if (phaseShift == 0.0f)
-            vec::mul (w + from, hann, w + from, count);
-        else
-        {
-            // The clock's steps are spent: their buffer takes the complement window.
-            vec::subCRev (1.0f, hann, clockStep.data + from, count);
-            vec::mul (w + from, clockStep.data + from, w + from, count);
-        }
+        // The display shows the window times the level once more.
         g.displayAmplitude = firstAmplitude * w[from];
         readAndAdd (readPositions, w, out, from, to, c);
     }
