@@ -16,6 +16,18 @@ float clamp01 (float x) noexcept
     // Written so that NaN lands on 0.
     return x > 0.0f ? std::min (x, 1.0f) : 0.0f;
 }
+
+// One sample of the decay: the level moves towards the target by the rate's share of the distance,
+// never past it.
+float decayStep (float level, float target, float rate) noexcept
+{
+    const float stepped = level + (target - level) * rate;
+    if (level > target)
+        return std::max (stepped, target);
+    if (level < target)
+        return std::min (stepped, target);
+    return level;
+}
 } // namespace
 
 void ADSR::prepare (int channels, double rate)
@@ -97,9 +109,39 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
     // The decay step as the stage machine takes it; once it no longer moves the level, it never will.
     const float rate = parameters.decay.useBuffer ? 1000.0f / (std::max (decay, kShortestTimeMs) * (float) sampleRate) : rateOf (decay);
     const float target = clamp01 (sustain) * v;
-    const float stepped = level + (target - level) * rate;
-    const float next = level > target ? std::max (stepped, target) : (level < target ? std::min (stepped, target) : level);
-    return next == level;
+    return decayStep (level, target, rate) == level;
+}
+
+bool ADSR::decaysUndisturbed (size_t n, const float* gate, const float* retrigger) const noexcept
+{
+    // A gate held open from before the block neither releases nor triggers.
+    return stage == decayStage && previousGate && gate != nullptr && gate[0] != 0.0f && vec::isConstant (gate, n)
+           && (! retriggerEnabled || retrigger == nullptr || vec::equalsThroughout (retrigger, n, 0.0f));
+}
+
+void ADSR::decay (float* out, size_t n, const float* peak, const ADSRParameters& parameters) noexcept
+{
+    fillRates (parameters.decay, decayRates.data, n);
+
+    // The target is taken once where it holds still.
+    const ModulatedValue& sustain = parameters.sustain;
+    const bool steadyPeak = peak == nullptr || vec::isConstant (peak, n);
+    if (steadyPeak && (! sustain.useBuffer || vec::isConstant (sustain.buffer, n)))
+    {
+        const float target = clamp01 (sustain.at (0)) * (peak != nullptr ? peak[0] : 0.0f);
+        for (size_t i = 0; i < n; ++i)
+        {
+            out[i] = level;
+            level = decayStep (level, target, decayRates[i]);
+        }
+        return;
+    }
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        out[i] = level;
+        level = decayStep (level, clamp01 (sustain.at (i)) * (peak != nullptr ? peak[i] : 0.0f), decayRates[i]);
+    }
 }
 
 void ADSR::process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
@@ -116,6 +158,14 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
     if (holdsSteady (numSamples, gate, peak, retrigger, parameters))
     {
         vec::set (squareOutput ? level * level : level, out, numSamples);
+        return;
+    }
+
+    if (decaysUndisturbed (numSamples, gate, retrigger))
+    {
+        decay (out, numSamples, peak, parameters);
+        if (squareOutput)
+            vec::sqr (out, out, numSamples);
         return;
     }
 
@@ -172,15 +222,8 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
                 [[fallthrough]];
 
             case decayStage:
-            {
-                const float target = clamp01 (parameters.sustain.at (i)) * v;
-                const float stepped = level + (target - level) * decayRates[i];
-                if (level > target)
-                    level = std::max (stepped, target);
-                else if (level < target)
-                    level = std::min (stepped, target);
+                level = decayStep (level, clamp01 (parameters.sustain.at (i)) * v, decayRates[i]);
                 break;
-            }
 
             default:
                 break;

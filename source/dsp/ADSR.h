@@ -56,6 +56,10 @@ public:
 private:
     bool holdsSteady (size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                       const ADSRParameters& parameters) const noexcept;
+    // Whether this block holds nothing but the decay towards the sustain level: no note event.
+    bool decaysUndisturbed (size_t numSamples, const float* gate, const float* retrigger) const noexcept;
+    // The stage machine's decay stage over a block without note events.
+    void decay (float* out, size_t numSamples, const float* peak, const ADSRParameters& parameters) noexcept;
     void fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept;
     float rateOf (float timeMs) const noexcept;
 };

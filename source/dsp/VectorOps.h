@@ -429,9 +429,9 @@ inline void rampFraction (float* dst, size_t n, float offset, float slope) noexc
 inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
 {
     int differs = 0;
-#pragma omp simd reduction(| : differs)
+#pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i)
-        differs |= a[i] != value ? 1 : 0;
+        differs |= -(int) (a[i] != value);
     return differs == 0;
 }
 
@@ -441,11 +441,29 @@ inline bool isConstant (const float* a, size_t n) noexcept
     return equalsThroughout (a, n, a[0]);
 }
 
-// Values at or above period lose one period: the remainder for values in [0, 2 period).
-inline void wrapOnce (const float* a, float* dst, size_t n, float period) noexcept
+// minMax in one pass over the buffer.
+inline void bounds (const float* a, size_t n, float& lo, float& hi) noexcept
+{
+    float l = a[0], h = a[0];
+#pragma omp simd reduction(min : l) reduction(max : h)
+    for (size_t i = 1; i < n; ++i)
+    {
+        l = a[i] < l ? a[i] : l;
+        h = a[i] > h ? a[i] : h;
+    }
+    lo = l;
+    hi = h;
+}
+
+// a + offset, less one period where that reaches the period: the remainder for sums in
+// [0, 2 period).
+inline void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] >= period ? a[i] - period : a[i];
+    {
+        const float x = a[i] + offset;
+        dst[i] = x >= period ? x - period : x;
+    }
 }
 
 // How many a[i] >= b[i].
@@ -457,16 +475,12 @@ inline size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
     return count;
 }
 
-// dst[i] = start + step * i in double precision, less 1 where that reaches 1, rounded to float:
-// the phases of a cycle below 2 cycles, at most 2^31 of them.
-inline void phaseRamp (float* dst, size_t n, double start, double step) noexcept
+// dst[i] = start + step * i in double precision, rounded to float; at most 2^31 values.
+inline void rampRounded (float* dst, size_t n, double start, double step) noexcept
 {
     const int count = (int) n;
     for (int i = 0; i < count; ++i)
-    {
-        const double phase = start + (double) i * step;
-        dst[i] = (float) (phase >= 1.0 ? phase - 1.0 : phase);
-    }
+        dst[i] = (float) (start + (double) i * step);
 }
 
 // Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and
@@ -527,5 +541,32 @@ inline void cosBounded (const float* a, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = cosKernel (a[i]);
+}
+
+// Whether any value of a lies above level; reads the whole buffer, like equalsThroughout.
+inline bool anyAbove (const float* a, size_t n, float level) noexcept
+{
+    int above = 0;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < n; ++i)
+        above |= -(int) (a[i] > level);
+    return above != 0;
+}
+
+// dst = a * scale + offset, rounded after each step (as mulC, then addC).
+inline void mulCAddC (const float* a, float scale, float offset, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * scale + offset;
+}
+
+// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
+inline void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = a[i] + c;
+        dst[i] = x > level ? level : x;
+    }
 }
 } // namespace vec

@@ -150,7 +150,7 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
 
     // A retrigger may restart the head and its grains: each stretch between two pulses is moved and
     // rendered on its own, so that the new grains begin at the pulse's frame. Pulses are rare.
-    const bool pulses = retrigger != nullptr && n > 1 && vec::countAbove (retrigger + 1, n - 1, 0.0f) > 0;
+    const bool pulses = retrigger != nullptr && n > 1 && vec::anyAbove (retrigger + 1, n - 1, 0.0f);
     size_t segmentStart = 0;
     while (segmentStart < n)
     {
@@ -199,8 +199,7 @@ void GranularSampler::replayGrains (float* out, size_t c)
         const auto [from, to] = grainRanges[r];
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
         {
-            readSample (grainPositions[j].data, readOut.data, from, to, c);
-            multiplyAdd (readOut.data + from, grainWindows[j].data + from, out + from, out + from, to - from);
+            readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
@@ -219,15 +218,23 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
     if (grainSizeMs == nullptr || vec::isConstant (grainSizeMs + from, count))
     {
         const auto step = (double) (cyclesPerMsFrame / grainLengthMs (grainSizeMs, from));
-        // The clock adds float steps: while its phases and steps are whole multiples of 2^-52 and it
-        // stays below 2 cycles, every sum is exact, so each frame's phase can be taken straight from
-        // the start, in any order.
-        const double scaled = clock * 0x1p52;
-        if (step >= 0x1p-29 && scaled == std::floor (scaled) && clock + (double) count * step < 2.0)
+        // While every sum is exact and the clock wraps at most once, each frame's phase can be
+        // taken straight from the start: before the wrap and, one cycle less, after it.
+        const double end = clock + (double) count * step;
+        if (end < 2.0 && stepsExact (clock, step, count))
         {
-            vec::phaseRamp (clockBuffer.data + from, count, clock, step);
-            clock += (double) count * step;
-            grainClock[c] = clock >= 1.0 ? clock - 1.0 : clock;
+            size_t wrap = count;
+            if (end >= 1.0)
+            {
+                wrap = std::min (count, (size_t) std::max (0.0, std::ceil ((1.0 - clock) / step)));
+                while (wrap > 0 && clock + (double) (wrap - 1) * step >= 1.0)
+                    --wrap;
+                while (wrap < count && clock + (double) wrap * step < 1.0)
+                    ++wrap;
+            }
+            vec::rampRounded (clockBuffer.data + from, wrap, clock, step);
+            vec::rampRounded (clockBuffer.data + from + wrap, count - wrap, clock - 1.0 + (double) wrap * step, step);
+            grainClock[c] = end >= 1.0 ? end - 1.0 : end;
             return;
         }
         vec::set ((float) step, clockStep.data + from, count);
@@ -267,8 +274,10 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     float* hann = window.data + from;
     vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
     vec::cosBounded (hann, hann, count);
-    vec::mulC (hann, -0.5f, hann, count);
-    vec::addC (hann, 0.5f, hann, count);
+    vec::mulCAddC (hann, -0.5f, 0.5f, hann, count);
+    // The clock's steps are spent: their buffer takes the complement window.
+    float* complement = clockStep.data + from;
+    vec::subCRev (1.0f, hann, complement, count);
 
     // How far a grain reads on per frame: the same for both grains.
     const float steadyStep = fileRatio * pitchRates[from];
@@ -288,13 +297,17 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         // The grain's window phases. A phase at or below the one before (its clock wrapped), or
         // after a cleared grain, starts the next grain.
         float* phase = phases.data;
-        vec::addC (clockBuffer.data + from, phaseShift, phase + from, count);
-        vec::wrapOnce (phase + from, phase + from, count, 1.0f);
+        vec::wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
         const bool startsNow = g.phase >= phase[from];
         const bool startsLater = count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0;
 
+        // The grain's window: the Hann window for the grain whose phase is the clock's.
+        const float* grainWindow = phaseShift == 0.0f ? hann : complement;
+        const bool wrapAround = wrapMode != 0 && length > 0.0f;
+
         // The grain's state lives in locals here: the buffers written below could alias it.
         float offset = g.offset, startPosition = g.startPosition, amplitude = g.amplitude;
+        float firstAmplitude = amplitude;
         bool starts = startsNow;
         for (size_t stretch = from; stretch < to;)
         {
@@ -343,8 +356,16 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
                     offset += readSteps[i];
                     readPositions[i] = offset;
                 }
-            vec::addC (readPositions + stretch, startPosition, readPositions + stretch, end - stretch);
-            vec::set (amplitude, w + stretch, end - stretch);
+            // Read positions from the start, held at the last frame without wrapping; the window
+            // times the grain's level.
+            const size_t frames = end - stretch;
+            if (wrapMode == 0)
+                vec::addCThresholdGT (readPositions + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
+            else
+                vec::addC (readPositions + stretch, startPosition, readPositions + stretch, frames);
+            vec::mulC (grainWindow + (stretch - from), amplitude, w + stretch, frames);
+            if (stretch == from)
+                firstAmplitude = amplitude;
 
             stretch = end;
             starts = true;
@@ -354,31 +375,13 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         g.startPosition = startPosition;
         g.amplitude = amplitude;
 
-        if (wrapMode != 0 && length > 0.0f)
-        {
+        if (wrapAround)
             for (size_t i = from; i < to; ++i)
                 readPositions[i] -= length * std::floor (readPositions[i] / length);
-        }
-        else if (wrapMode == 0)
-        {
-            // Without wrapping, a grain past the end holds the last frame.
-            vec::thresholdGT (readPositions + from, readPositions + from, count, length - 1.0f);
-        }
 
-        readSample (readPositions, readOut.data, from, to, c);
-
-        // The grain's window times its level; the display shows that times the level once more.
-        const float firstAmplitude = w[from];
-        if (phaseShift == 0.0f)
-            vec::mul (w + from, hann, w + from, count);
-        else
-        {
-            // The clock's steps are spent: their buffer takes the complement window.
-            vec::subCRev (1.0f, hann, clockStep.data + from, count);
-            vec::mul (w + from, clockStep.data + from, w + from, count);
-        }
+        // The display shows the window times the level once more.
         g.displayAmplitude = firstAmplitude * w[from];
-        multiplyAdd (readOut.data + from, w + from, out + from, out + from, count);
+        readAndAdd (readPositions, w, out, from, to, c);
     }
 }
 

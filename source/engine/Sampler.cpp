@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -17,7 +18,58 @@ bool sameMotion (const ReadHead& a, const ReadHead& b) noexcept
            && a.start == b.start && a.end == b.end && a.loopStart == b.loopStart && a.crossfadePercent == b.crossfadePercent
            && a.loopLength == b.loopLength;
 }
+// A finite double's bits: x = mantissa x 2^exponent, with the mantissa a whole number.
+struct DoubleBits
+{
+    explicit DoubleBits (double x) noexcept
+    {
+        uint64_t bits = 0;
+        std::memcpy (&bits, &x, sizeof (bits));
+        const auto biased = (int) ((bits >> 52) & 0x7ff);
+        mantissa = bits & ((uint64_t { 1 } << 52) - 1);
+        exponent = -1074;
+        if (biased != 0)
+        {
+            mantissa |= uint64_t { 1 } << 52;
+            exponent = biased - 1075;
+        }
+    }
+
+    // The exponent of the lowest set bit: x is a whole multiple of 2 to it. x must not be 0.
+    int lowestBit() const noexcept
+    {
+        uint64_t m = mantissa;
+        int zeros = 0;
+        for (int width : { 32, 16, 8, 4, 2, 1 })
+        {
+            if ((m & ((uint64_t { 1 } << width) - 1)) == 0)
+            {
+                zeros += width;
+                m >>= width;
+            }
+        }
+        return exponent + zeros;
+    }
+
+    // |x| lies below 2 to this.
+    int bound() const noexcept { return exponent + 53; }
+
+    uint64_t mantissa = 0;
+    int exponent = 0;
+};
 } // namespace
+
+bool Sampler::stepsExact (double start, double step, size_t n) noexcept
+{
+    if (! std::isfinite (start) || ! std::isfinite (step) || step == 0.0)
+        return false;
+    // Every sum is a whole multiple of the coarsest power of two that divides both terms; below
+    // 2^52 of those units (a margin of one bit, also for k step) each is a double of its own.
+    const int stepUnit = DoubleBits (step).lowestBit();
+    const int unit = start == 0.0 ? stepUnit : std::min (DoubleBits (start).lowestBit(), stepUnit);
+    const double largest = std::max (std::fabs (start), std::fabs (start + (double) n * step));
+    return DoubleBits (largest).bound() <= 52 + unit;
+}
 
 Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()), readIndices (new int32_t[kMaxBlockSamples]()) {}
 
@@ -277,11 +329,8 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
         if (loopMode != 0 && inFadeOut && ! heads[partner].playing)
             resetHead (partner);
 
-        readSample (headPositions, readOut.data, s, n, c);
         // Gains of 1 leave every sample as it is.
-        if (! unity)
-            vec::mul (readOut.data + s, headGains + s, readOut.data + s, n - s);
-        vec::add (out + s, readOut.data + s, out + s, n - s);
+        readAndAdd (headPositions, unity ? nullptr : headGains, out, s, n, c);
         plainSlots[k] = { true, unity, s };
     }
     endPass (c);
@@ -295,10 +344,8 @@ void Sampler::replayPlain (float* out, size_t n, size_t c)
         if (! slot.read)
             continue;
         const size_t s = slot.from;
-        readSample (k == 0 ? positions.data : secondPositions.data, readOut.data, s, n, c);
-        if (! slot.unity)
-            vec::mul (readOut.data + s, (k == 0 ? gains.data : secondGains.data) + s, readOut.data + s, n - s);
-        vec::add (out + s, readOut.data + s, out + s, n - s);
+        readAndAdd (k == 0 ? positions.data : secondPositions.data, slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data),
+                    out, s, n, c);
     }
     takeKeptState (c);
 }
@@ -306,7 +353,7 @@ void Sampler::replayPlain (float* out, size_t n, size_t c)
 bool Sampler::eventFree (size_t from, size_t to, const float* gate, const float* retrigger, float gateBefore) noexcept
 {
     const size_t n = to - from;
-    if (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+    if (retrigger != nullptr && vec::anyAbove (retrigger + from, n, 0.0f))
         return false;
     // A gate that holds still can start a note at its first frame only.
     if (vec::isConstant (gate + from, n))
@@ -462,11 +509,17 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     // the end takes the per-frame rules without the event handling.
     if (eventFree (from, to, gate, retrigger, gateBefore))
     {
-        stepPositions (head, from, to, rateRatio);
         previousGate[h] = gate[to - 1] > 0.0f ? 1.0f : 0.0f;
 
-        const double first = positionsDouble[from];
-        const double last = positionsDouble[to - 1];
+        // A steady step whose sums are exact has its positions without a pass of their own.
+        const size_t n = to - from;
+        const double step = (double) (float) ((double) rates[from] * rateRatio) * (head.backward ? -1.0 : 1.0);
+        const bool exact = ratesConstant && stepsExact (head.position, step, n);
+        if (! exact)
+            stepPositions (head, from, to, rateRatio);
+
+        const double first = exact ? head.position + step : positionsDouble[from];
+        const double last = exact ? head.position + (double) n * step : positionsDouble[to - 1];
         const double x = looping ? (double) head.crossfadePercent * 0.005 * head.loopLength : 0.0;
         const bool staysPlaying = head.backward ? last >= head.loopStart : last < head.end;
         const bool clearOfSeams = ! looping
@@ -474,13 +527,18 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
                                                     : (first >= head.loopStart + x && last < head.end - x));
         if (head.playing && staysPlaying && clearOfSeams)
         {
-            vec::convert (positionsDouble.get() + from, headPositions + from, to - from);
+            if (exact)
+                vec::rampRounded (headPositions + from, n, first, step);
+            else
+                vec::convert (positionsDouble.get() + from, headPositions + from, n);
             head.position = last;
             head.crossfadeStartFrame = 0.0f;
             unity = true;
             return false;
         }
 
+        if (exact)
+            stepPositions (head, from, to, rateRatio);
         const bool entered = passSeams (h, from, to, headPositions, headGains);
         vec::clamp (headGains + from, headGains + from, to - from, 0.0f, 1.0f);
         vec::sqrt (headGains + from, headGains + from, to - from);
@@ -551,12 +609,12 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
 }
 
 bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
-                                      float* headPositions, float* headGains)
+                                      float* headPositions)
 {
     // The usual stretch: no note start, no retrigger, one rate, and no seam or end within reach.
     const size_t n = to - from;
     auto& head = heads[h];
-    if (n == 0 || (retrigger != nullptr && vec::countAbove (retrigger + from, n, 0.0f) > 0)
+    if (n == 0 || (retrigger != nullptr && vec::anyAbove (retrigger + from, n, 0.0f))
         || (gate[from] == 1.0f && previousGate[h] == 0.0f) || ! vec::isConstant (gate + from, n)
         || ! vec::isConstant (rates.data + from, n))
         return false;
@@ -573,15 +631,22 @@ bool Sampler::advanceInPlaceSteadily (size_t h, size_t from, size_t to, const fl
     if (! inside)
         return false;
 
-    double position = head.position;
-    for (size_t i = from; i < to; ++i)
+    if (stepsExact (head.position, signedStep, n))
     {
-        position += signedStep;
-        headPositions[i] = (float) position;
+        vec::rampRounded (headPositions + from, n, head.position + signedStep, signedStep);
+        head.position += (double) n * signedStep;
     }
-    head.position = position;
+    else
+    {
+        double position = head.position;
+        for (size_t i = from; i < to; ++i)
+        {
+            position += signedStep;
+            headPositions[i] = (float) position;
+        }
+        head.position = position;
+    }
     head.playing = true;
-    vec::set (1.0f, headGains + from, n);
     previousGate[h] = gate[from] > 0.0f ? 1.0f : 0.0f;
     return true;
 }
@@ -591,7 +656,7 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
 {
     auto& head = heads[h];
     head.crossfadeStartFrame = 0.0f;
-    if (advanceInPlaceSteadily (h, from, to, gate, retrigger, headPositions, headGains))
+    if (advanceInPlaceSteadily (h, from, to, gate, retrigger, headPositions))
         return true;
 
     const size_t channels = (size_t) numChannels;
@@ -692,7 +757,53 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
     return false;
 }
 
-void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) noexcept
+void Sampler::readAndAdd (const float* pos, const float* weights, float* out, size_t from, size_t to, size_t c) noexcept
+{
+    const size_t n = to - from;
+    const uint64_t length = sampleLength();
+    if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
+    {
+        // Positions that all lie inside the sample, read forwards, need no per-frame checks. They
+        // lie below the sample's largest length, far below 2^31; a NaN the scan passed over reads
+        // frame 0.
+        float lo = 0.0f, hi = 0.0f;
+        vec::bounds (pos + from, n, lo, hi);
+        if (lo >= 0.0f && (double) hi < (double) length - 1.0)
+        {
+            const float* frames = sample->channels[c % (size_t) sample->numChannels];
+            const int32_t* whole = readIndices.get() + from;
+            const float* fraction = readFractions.data + from;
+            vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
+            float* o = out + from;
+            if (weights == nullptr)
+            {
+#pragma GCC unroll 4
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const float a = frames[whole[i]];
+                    o[i] = o[i] + (a + (frames[whole[i] + 1] - a) * fraction[i]);
+                }
+                return;
+            }
+            const float* w = weights + from;
+#pragma GCC unroll 4
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float a = frames[whole[i]];
+                o[i] = (a + (frames[whole[i] + 1] - a) * fraction[i]) * w[i] + o[i];
+            }
+            return;
+        }
+    }
+
+    readSample (pos, readOut.data, from, to, c);
+    if (weights == nullptr)
+        vec::add (out + from, readOut.data + from, out + from, n);
+    else
+        multiplyAdd (readOut.data + from, weights + from, out + from, out + from, n);
+}
+
+void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
 {
     const uint64_t length = sampleLength();
     if (length == 0 || sample->numChannels <= 0)
@@ -703,28 +814,6 @@ void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, 
 
     const float* frames = sample->channels[c % (size_t) sample->numChannels];
     const auto l = (double) length;
-
-    // Positions that all lie inside the sample, read forwards, need no per-frame checks.
-    float lo = 0.0f, hi = 0.0f;
-    vec::minMax (pos + from, to - from, lo, hi);
-    if (! reverse && lo >= 0.0f && (double) hi < l - 1.0)
-    {
-        // The positions lie below the sample's largest length, far below 2^31; a NaN the scan
-        // passed over reads frame 0.
-        const size_t n = to - from;
-        const int32_t* whole = readIndices.get() + from;
-        const float* fraction = readFractions.data + from;
-        vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
-        float* o = out + from;
-#pragma GCC unroll 4
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float a = frames[whole[i]];
-            o[i] = a + (frames[whole[i] + 1] - a) * fraction[i];
-        }
-        return;
-    }
-
     for (size_t i = from; i < to; ++i)
     {
         double p = pos[i];

@@ -139,13 +139,18 @@ protected:
     virtual bool matchesKeptState (size_t channel) const noexcept;
     virtual void takeKeptState (size_t channel) noexcept;
 
+    // Whether start + k step is an exact sum for every k up to n: then the positions of a steady
+    // step, which add the step one frame at a time, may be formed in any order, all at once.
+    static bool stepsExact (double start, double step, size_t n) noexcept;
+
     Settings currentSettings() const noexcept;
     void computeLoopPoints (ReadHead& head) const noexcept;
     // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
     // whether the head entered its fade-out zone. With inPlaceLoop (a channel's first head only)
     // the head is a play position moving at the rates, which may be negative: it loops within the
     // loop points by itself, with no second head and no crossfade, and its gains are 1 while it
-    // plays, else 0. unity is set when every gain of these frames is 1.
+    // plays, else 0. unity is set when every gain of these frames is 1; the gains are not written
+    // then.
     bool advanceReadHead (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, bool inPlaceLoop,
                           float* headPositions, float* headGains, bool& unity);
     // Whether frames [from, to) hold neither a note start nor a retrigger pulse for a head whose
@@ -162,9 +167,12 @@ protected:
     // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
     // (and nothing done) otherwise.
     bool advanceInPlaceSteadily (size_t h, size_t from, size_t to, const float* gate, const float* retrigger,
-                                 float* headPositions, float* headGains);
-    // Reads channel c of the sample at the positions of frames [from, to) into out.
-    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) noexcept;
+                                 float* headPositions);
+    // Reads channel c of the sample at the positions of frames [from, to), times the weights (none
+    // is 1), and adds it to out.
+    void readAndAdd (const float* positions, const float* weights, float* out, size_t from, size_t to, size_t channel) noexcept;
+    // Reads channel c of the sample at the positions of frames [from, to) into out, frame by frame.
+    void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 

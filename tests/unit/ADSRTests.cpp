@@ -117,6 +117,38 @@ TEST_F (ADSRTest, DecaySettlesExponentiallyOnTheSustainWithTheDecayTimeAsTimeCon
     EXPECT_NEAR (out.back(), 0.25f, 1.0e-4f);
 }
 
+TEST_F (ADSRTest, DecayFollowsASustainOrPeakThatMovesWithinABlock)
+{
+    // Settled at 0.5, the sustain steps to 0.8 in mid-block, then the peak drops to 0.5 in
+    // mid-block: the level glides up to 0.8, then down to 0.4, each with the decay time as its
+    // time constant and never past its target.
+    setTimes (0.0f, 100.0f, 0.5f, 100.0f);
+    const size_t length = 6 * 48000;
+    Signals s (length);
+    s.setGate (0, length, 1.0f);
+    std::vector<float> sustain (length, 0.5f);
+    const size_t up = 2 * 48000 + 100, down = 4 * 48000 + 300;
+    std::fill (sustain.begin() + (long) up, sustain.end(), 0.8f);
+    s.setPeak (down, 0.5f);
+
+    std::vector<float> out (length);
+    for (size_t start = 0; start < length; start += kBlock)
+    {
+        parameters.sustain.setBuffer (sustain.data() + start);
+        envelope.process (out.data() + start, kBlock, s.gate.data() + start, s.peak.data() + start, s.retrigger.data() + start,
+                          parameters);
+    }
+
+    // Single-precision steps stop a little short of the target.
+    EXPECT_NEAR (out[up], 0.5f, 2.0e-4f);
+    EXPECT_NEAR ((out[up + 1 + 4800] - 0.8f) / (0.5f - 0.8f), std::exp (-1.0f), 0.005f);
+    EXPECT_LE (*std::max_element (out.begin() + (long) up, out.begin() + (long) down + 1), 0.8f);
+    EXPECT_NEAR (out[down], 0.8f, 2.0e-4f);
+    EXPECT_NEAR ((out[down + 1 + 4800] - 0.4f) / (0.8f - 0.4f), std::exp (-1.0f), 0.005f);
+    EXPECT_GE (*std::min_element (out.begin() + (long) down, out.end()), 0.4f);
+    EXPECT_NEAR (out.back(), 0.4f, 2.0e-4f);
+}
+
 TEST_F (ADSRTest, ReleaseFallsLinearlyToZeroInTheReleaseTimeFromAnyLevel)
 {
     struct Case

@@ -1,4 +1,5 @@
 // The sampler engine on samples made here: rates, loop points, crossfades and loop modes.
+#include "dsp/DSPMath.h"
 #include "engine/SampleBuffer.h"
 #include "engine/Sampler.h"
 
@@ -74,6 +75,34 @@ TEST (Sampler, RateFollowsPitchAndTheSamplesOwnRate)
         const auto out = play (*s, c.note, 2048);
         // The first frame places the head; every later frame moves it by the rate.
         EXPECT_NEAR (out[1001] - out[1], 1000.0 * c.framesPerOutputFrame, 0.05) << c.note << " at " << c.sampleRate;
+    }
+}
+
+TEST (Sampler, HeadPositionsAreRunningSumsOfSingleSteps)
+{
+    // The ramp sample shows each position as it was read: the double running sum of the step
+    // rounded to a float, rounded to a float in turn. Start points that leave the sums exact, and
+    // one that does not.
+    struct Case
+    {
+        float note, sampleStart;
+    };
+    for (const Case& c : { Case { 60.0f, 0.0f }, Case { 61.3f, 0.0f }, Case { 55.7f, 10.0f }, Case { 72.0f, 3.3f } })
+    {
+        RampSample ramp (100003, 48000.0);
+        auto s = makeSampler (ramp.buffer);
+        s->setSampleStart (c.sampleStart);
+        const auto out = play (*s, c.note, 30000, 256);
+
+        const double step = (double) (float) ((double) (noteToHz (c.note) / noteToHz (60.0f)) * (48000.0 / 44100.0));
+        // The note's start places the head on the start point itself.
+        double position = (double) c.sampleStart / 100.0 * 100003.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            if (i > 0)
+                position += step;
+            ASSERT_EQ (out[i], (float) position) << c.note << " from " << c.sampleStart << " %, frame " << i;
+        }
     }
 }
 
