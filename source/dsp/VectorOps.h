@@ -441,20 +441,6 @@ inline bool isConstant (const float* a, size_t n) noexcept
     return equalsThroughout (a, n, a[0]);
 }
 
-// minMax in one pass over the buffer.
-inline void bounds (const float* a, size_t n, float& lo, float& hi) noexcept
-{
-    float l = a[0], h = a[0];
-#pragma omp simd reduction(min : l) reduction(max : h)
-    for (size_t i = 1; i < n; ++i)
-    {
-        l = a[i] < l ? a[i] : l;
-        h = a[i] > h ? a[i] : h;
-    }
-    lo = l;
-    hi = h;
-}
-
 // a + offset, less one period where that reaches the period: the remainder for sums in
 // [0, 2 period).
 inline void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept

@@ -767,7 +767,7 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
         // lie below the sample's largest length, far below 2^31; a NaN the scan passed over reads
         // frame 0.
         float lo = 0.0f, hi = 0.0f;
-        vec::bounds (pos + from, n, lo, hi);
+        vec::minMax (pos + from, n, lo, hi);
         if (lo >= 0.0f && (double) hi < (double) length - 1.0)
         {
             const float* frames = sample->channels[c % (size_t) sample->numChannels];
