@@ -445,6 +445,41 @@ float frameGain (HeadRun& run, double position, size_t i, const ReadHead& head, 
     }
     return g;
 }
+// The seam rules over frames [from, to) of a forward head whose positions (stepped) never fall and
+// whose fade length stays put. follows: the head takes the playing rule from the first frame on.
+void passSeamsForward (const double* stepped, const ReadHead& head, bool follows, bool isFirst, size_t from, size_t to,
+                       HeadRun& run, float* headPositions, float* headGains) noexcept
+{
+    // Positions that never fall and a fade length that stays put make the per-frame rules fall into
+    // three stretches: the fade-in zone, the middle, and the fade-out zone, which wins where they
+    // meet. Until the fade-out the rule for playing sees only positions before the end.
+    const double x = (double) run.crossfadePercent * 0.005 * head.loopLength;
+    auto firstReaching = [&] (double level) {
+        return (size_t) (std::partition_point (stepped + from, stepped + to, [level] (double p) { return p < level; }) - stepped);
+    };
+    const size_t fadeOut = firstReaching (head.end - x);
+    const size_t fadeInEnd = std::min (firstReaching (head.loopStart + x), fadeOut);
+
+    // A head that follows the playing rule (its first head, or itself once crossfading) plays
+    // before the fade-out.
+    const bool playingBefore = follows || run.playing;
+    vec::coveredShare (stepped + from, head.loopStart, x, false, headGains + from, fadeInEnd - from);
+    vec::set (playingBefore ? 1.0f : 0.0f, headGains + fadeInEnd, fadeOut - fadeInEnd);
+    vec::coveredShare (stepped + fadeOut, head.end, x, true, headGains + fadeOut, to - fadeOut);
+    vec::convert (stepped + from, headPositions + from, to - from);
+
+    // The flags after the last frame: the fade-out sets crossfading, which a first head then follows.
+    const size_t last = to - 1;
+    const bool followsLast = last > fadeOut && fadeOut < to ? (isFirst || follows) : follows;
+    run.playing = followsLast ? stepped[last] < head.end : playingBefore;
+    if (fadeOut < to)
+    {
+        run.crossfading = true;
+        run.enteredFadeOut = true;
+        run.crossfadeStartFrame = std::min ((float) fadeOut, run.crossfadeStartFrame);
+    }
+}
+
 } // namespace
 
 bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept
@@ -457,11 +492,16 @@ bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions,
     HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
 
     const double* stepped = positionsDouble.get();
-    for (size_t i = from; i < to; ++i)
-    {
-        headGains[i] = frameGain (run, stepped[i], i, head, isFirst, looping, firstCrossfading, loopCrossfade);
-        headPositions[i] = (float) stepped[i];
-    }
+    if (looping && ! head.backward && ratesConstant && run.crossfadePercent == loopCrossfade && from < to
+        && std::isfinite (stepped[from]) && std::isfinite (stepped[to - 1]) && stepped[from] >= head.position)
+        passSeamsForward (stepped, head, isFirst ? run.crossfading : firstCrossfading, isFirst, from, to, run, headPositions,
+                          headGains);
+    else
+        for (size_t i = from; i < to; ++i)
+        {
+            headGains[i] = frameGain (run, stepped[i], i, head, isFirst, looping, firstCrossfading, loopCrossfade);
+            headPositions[i] = (float) stepped[i];
+        }
 
     head.position = stepped[to - 1];
     head.playing = run.playing;
