@@ -76,7 +76,9 @@ protected:
     void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
                        const float* turbulence, const float* volumeSpread);
     // Channel c's pass from what channel 0's left (see Sampler::beginPass).
-    void replayGrains (float* out, size_t c);
+    void replayGrains (float* out, size_t numFrames, size_t c);
+    // Whether grains start without random draws that reach the sound (no turbulence, no spread).
+    static bool steadyGrainStarts (const float* turbulence, const float* volumeSpread, size_t numFrames) noexcept;
     // Starts the record of a pass's grain work.
     void clearGrainRecord() noexcept;
     // Grain length in ms at frame i.

@@ -198,20 +198,26 @@ bool Sampler::Settings::operator== (const Settings& o) const noexcept
            && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode;
 }
 
-void Sampler::beginPass (const PassInputs& inputs, size_t c) noexcept
+void Sampler::beginPass (const PassInputs& inputs, size_t c, bool readSecondChannel) noexcept
 {
     replayChannel = 0;
+    secondChannelReady = false;
     recordingPass = c == 0 && numChannels > 1;
+    readingSecondChannel = recordingPass && numChannels == 2 && readSecondChannel;
     if (! recordingPass)
         return;
     passInputs = inputs;
     passSettings = currentSettings();
     passShareable = true;
     keepState (0, false);
+    if (readingSecondChannel)
+        vec::zero (secondChannelOut.data, inputs.frames);
 }
 
 void Sampler::endPass (size_t c) noexcept
 {
+    const bool readSecond = readingSecondChannel;
+    readingSecondChannel = false;
     if (! recordingPass || c != 0)
         return;
     recordingPass = false;
@@ -219,6 +225,16 @@ void Sampler::endPass (size_t c) noexcept
         return;
     keepState (0, true);
     replayChannel = 1;
+    secondChannelReady = readSecond;
+}
+
+bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
+{
+    if (c != 1 || ! secondChannelReady)
+        return false;
+    secondChannelReady = false;
+    vec::copy (secondChannelOut.data, out, n);
+    return true;
 }
 
 bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
@@ -338,14 +354,17 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
 
 void Sampler::replayPlain (float* out, size_t n, size_t c)
 {
-    for (size_t k = 0; k < plainSlots.size(); ++k)
+    if (! takeSecondChannel (out, n, c))
     {
-        const auto& slot = plainSlots[k];
-        if (! slot.read)
-            continue;
-        const size_t s = slot.from;
-        readAndAdd (k == 0 ? positions.data : secondPositions.data, slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data),
-                    out, s, n, c);
+        for (size_t k = 0; k < plainSlots.size(); ++k)
+        {
+            const auto& slot = plainSlots[k];
+            if (! slot.read)
+                continue;
+            const size_t s = slot.from;
+            readAndAdd (k == 0 ? positions.data : secondPositions.data,
+                        slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data), out, s, n, c);
+        }
     }
     takeKeptState (c);
 }
@@ -800,6 +819,8 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
 void Sampler::readAndAdd (const float* pos, const float* weights, float* out, size_t from, size_t to, size_t c) noexcept
 {
     const size_t n = to - from;
+    // Channel 0's pass also reads channel 1 through the same positions for the replay, when kept.
+    const bool both = readingSecondChannel && c == 0;
     const uint64_t length = sampleLength();
     if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
     {
@@ -810,37 +831,56 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
         vec::bounds (pos + from, n, lo, hi);
         if (lo >= 0.0f && (double) hi < (double) length - 1.0)
         {
-            const float* frames = sample->channels[c % (size_t) sample->numChannels];
+            const auto channels = (size_t) sample->numChannels;
+            const float* frames = sample->channels[c % channels];
+            const float* second = sample->channels[1 % channels];
             const int32_t* whole = readIndices.get() + from;
             const float* fraction = readFractions.data + from;
             vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
             float* o = out + from;
+            float* o2 = secondChannelOut.data + from;
+            auto at = [&] (const float* f, size_t i) {
+                const float a = f[whole[i]];
+                return a + (f[whole[i] + 1] - a) * fraction[i];
+            };
             if (weights == nullptr)
             {
+                if (both)
+                    for (size_t i = 0; i < n; ++i)
+                    {
+                        o[i] = o[i] + at (frames, i);
+                        o2[i] = o2[i] + at (second, i);
+                    }
+                else
 #pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const float a = frames[whole[i]];
-                    o[i] = o[i] + (a + (frames[whole[i] + 1] - a) * fraction[i]);
-                }
+                    for (size_t i = 0; i < n; ++i)
+                        o[i] = o[i] + at (frames, i);
                 return;
             }
             const float* w = weights + from;
+            if (both)
+                for (size_t i = 0; i < n; ++i)
+                {
+                    o[i] = at (frames, i) * w[i] + o[i];
+                    o2[i] = at (second, i) * w[i] + o2[i];
+                }
+            else
 #pragma GCC unroll 4
-            for (size_t i = 0; i < n; ++i)
-            {
-                const float a = frames[whole[i]];
-                o[i] = (a + (frames[whole[i] + 1] - a) * fraction[i]) * w[i] + o[i];
-            }
+                for (size_t i = 0; i < n; ++i)
+                    o[i] = at (frames, i) * w[i] + o[i];
             return;
         }
     }
 
-    readSample (pos, readOut.data, from, to, c);
-    if (weights == nullptr)
-        vec::add (out + from, readOut.data + from, out + from, n);
-    else
-        multiplyAdd (readOut.data + from, weights + from, out + from, out + from, n);
+    for (size_t k = 0; k < (both ? 2u : 1u); ++k)
+    {
+        float* target = k == 0 ? out : secondChannelOut.data;
+        readSample (pos, readOut.data, from, to, k == 0 ? c : 1);
+        if (weights == nullptr)
+            vec::add (target + from, readOut.data + from, target + from, n);
+        else
+            multiplyAdd (readOut.data + from, weights + from, target + from, target + from, n);
+    }
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept

@@ -123,12 +123,15 @@ protected:
     // and settings, only reads its own samples through what was kept and takes channel 0's new state,
     // which is exactly what its own pass would have given.
     //
-    // Starts channel 0's pass (recording when another channel may replay it).
-    void beginPass (const PassInputs& inputs, size_t channel) noexcept;
+    // Starts channel 0's pass (recording when another channel may replay it). With two channels it
+    // may also read channel 1's samples as it goes, which the replay then takes whole.
+    void beginPass (const PassInputs& inputs, size_t channel, bool readSecondChannel = true) noexcept;
     // Ends the pass begun by beginPass.
     void endPass (size_t channel) noexcept;
     // Whether channel c may replay the recorded pass; when it may, the pass counts as used by it.
     bool replays (const PassInputs& inputs, size_t channel) noexcept;
+    // In a replay: copies channel 1's samples read during channel 0's pass into out, when they were.
+    bool takeSecondChannel (float* out, size_t numFrames, size_t channel) noexcept;
     // A pass whose result depends on more than state and inputs (random draws) cannot be shared.
     void unshareablePass() noexcept { passShareable = false; }
     bool recording() const noexcept { return recordingPass; }
@@ -206,6 +209,9 @@ private:
     size_t replayChannel = 0;
     bool recordingPass = false;
     bool passShareable = false;
+    // Channel 1's samples, read alongside channel 0's.
+    FloatBuffer secondChannelOut;
+    bool readingSecondChannel = false, secondChannelReady = false;
 
     // Display copies of channel 0's heads: written by the audio thread, read by the message thread.
     std::array<std::atomic<float>, 4> shownHeads {};
