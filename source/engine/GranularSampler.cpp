@@ -30,7 +30,7 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 }
 
 GranularSampler::GranularSampler()
-    : grainRanges (new std::pair<size_t, size_t>[kMaxBlockSamples]),
+    : grainRanges (new std::pair<uint32_t, uint32_t>[kMaxBlockSamples]),
       panDraws (new uint8_t[(size_t) grainsPerChannel * kMaxBlockSamples])
 {
     vec::set (1.0f, ones.data, ones.capacity);
@@ -293,7 +293,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
 
     if (recording())
-        grainRanges[rangeCount++] = { from, to };
+        grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
 
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {

@@ -107,7 +107,7 @@ private:
 
     // What channel 0's pass rendered: the frame ranges of its grain renders, in order, and the grain
     // of every pan drawn, in order.
-    std::unique_ptr<std::pair<size_t, size_t>[]> grainRanges;
+    std::unique_ptr<std::pair<uint32_t, uint32_t>[]> grainRanges;
     size_t rangeCount = 0;
     std::unique_ptr<uint8_t[]> panDraws;
     size_t drawCount = 0;
