@@ -164,7 +164,7 @@ protected:
     // The per-frame seam and end rules for a head that meets no event in these frames, over the
     // positions stepPositions left; returns whether it entered its fade-out zone.
     bool passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept;
-    // Returns whether the stretch was steady: every gain 1.
+    // Returns whether the stretch was steady: every gain 1, and the gains not written.
     bool advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, float* headPositions,
                          float* headGains);
     // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
