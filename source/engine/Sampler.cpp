@@ -187,6 +187,7 @@ Sampler::Settings Sampler::currentSettings() const noexcept
     s.loopCrossfade = loopCrossfade;
     s.rootNote = rootNote;
     s.retriggerMode = retriggerMode;
+    s.reverse = reverse;
     return s;
 }
 
@@ -195,7 +196,7 @@ bool Sampler::Settings::operator== (const Settings& o) const noexcept
     return sample == o.sample && length == o.length && fileRate == o.fileRate && rate == o.rate
            && offsetModulation == o.offsetModulation && offset == o.offset && loopMode == o.loopMode
            && sampleStart == o.sampleStart && sampleEnd == o.sampleEnd && loopStart == o.loopStart
-           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode;
+           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode && reverse == o.reverse;
 }
 
 void Sampler::beginPass (const PassInputs& inputs, size_t c, bool readSecondChannel) noexcept

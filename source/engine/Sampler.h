@@ -94,7 +94,8 @@ protected:
         }
     };
 
-    // Everything besides the inputs and the channel's own state that moves the heads and grains.
+    // Everything besides the inputs and the channel's own state that moves the heads and grains or
+    // reads the sample.
     struct Settings
     {
         const SampleBuffer* sample = nullptr;
@@ -104,7 +105,7 @@ protected:
         float offset = 0.0f;
         int loopMode = 0;
         float sampleStart = 0.0f, sampleEnd = 0.0f, loopStart = 0.0f, loopCrossfade = 0.0f, rootNote = 0.0f;
-        bool retriggerMode = false;
+        bool retriggerMode = false, reverse = false;
 
         bool operator== (const Settings& other) const noexcept;
     };
