@@ -24,7 +24,9 @@ void Gain::process (float* samples, unsigned numSamples, const GainParameters& p
     {
         const float decibels = buffered ? parameters.gain.buffer[0] : parameters.gain.value;
         const auto factor = (float) std::exp ((double) kDecibelsToExponent * (double) decibels);
-        vec::mulC (samples, factor, samples, numSamples);
+        // A factor of exactly 1 (0 dB) leaves every sample as it is.
+        if (factor != 1.0f)
+            vec::mulC (samples, factor, samples, numSamples);
         return;
     }
 

@@ -555,4 +555,16 @@ inline void addCThresholdGT (const float* a, float c, float* dst, size_t n, floa
         dst[i] = x > level ? level : x;
     }
 }
+
+// How much of a span each position has covered from an origin, in double precision rounded to
+// float: dst[i] = (a[i] - origin) / span, or (origin - a[i]) / span measured downwards. A span of 0
+// gives 1 for a position past the origin and 0 for any other.
+inline void coveredShare (const double* a, double origin, double span, bool downwards, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double distance = downwards ? origin - a[i] : a[i] - origin;
+        dst[i] = span == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / span);
+    }
+}
 } // namespace vec

@@ -27,10 +27,10 @@ void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_
                        parameters.position, parameters.rateHz,  parameters.volumeSpread };
     if (replays (inputs, c))
     {
-        replayGrains (out, c);
+        replayGrains (out, n, c);
         return;
     }
-    beginPass (inputs, c);
+    beginPass (inputs, c, steadyGrainStarts (parameters.turbulence, parameters.volumeSpread, n));
     clearGrainRecord();
 
     computePitchRates (pitch, n);

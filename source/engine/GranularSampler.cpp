@@ -30,7 +30,7 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 }
 
 GranularSampler::GranularSampler()
-    : grainRanges (new std::pair<size_t, size_t>[kMaxBlockSamples]),
+    : grainRanges (new std::pair<uint32_t, uint32_t>[kMaxBlockSamples]),
       panDraws (new uint8_t[(size_t) grainsPerChannel * kMaxBlockSamples])
 {
     vec::set (1.0f, ones.data, ones.capacity);
@@ -130,10 +130,11 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     inputs.buffers = { gate, pitch, retrigger, parameters.speed, parameters.grainSizeMs, parameters.turbulence, parameters.volumeSpread };
     if (replays (inputs, c))
     {
-        replayGrains (out, c);
+        replayGrains (out, n, c);
         return;
     }
-    beginPass (inputs, c);
+    // Random starts and levels set the channels apart: channel 1 is then not read ahead.
+    beginPass (inputs, c, steadyGrainStarts (parameters.turbulence, parameters.volumeSpread, n));
     clearGrainRecord();
 
     computePitchRates (pitch, n);
@@ -186,20 +187,27 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     endPass (c);
 }
 
+bool GranularSampler::steadyGrainStarts (const float* turbulence, const float* volumeSpread, size_t n) noexcept
+{
+    return (turbulence == nullptr || vec::equalsThroughout (turbulence, n, 0.0f))
+           && (volumeSpread == nullptr || vec::equalsThroughout (volumeSpread, n, 0.0f));
+}
+
 void GranularSampler::clearGrainRecord() noexcept
 {
     rangeCount = 0;
     drawCount = 0;
 }
 
-void GranularSampler::replayGrains (float* out, size_t c)
+void GranularSampler::replayGrains (float* out, size_t n, size_t c)
 {
-    for (size_t r = 0; r < rangeCount; ++r)
+    if (! takeSecondChannel (out, n, c))
     {
-        const auto [from, to] = grainRanges[r];
-        for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        for (size_t r = 0; r < rangeCount; ++r)
         {
-            readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
+            const auto [from, to] = grainRanges[r];
+            for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+                readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
@@ -285,7 +293,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
 
     if (recording())
-        grainRanges[rangeCount++] = { from, to };
+        grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
 
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {

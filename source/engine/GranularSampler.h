@@ -76,7 +76,9 @@ protected:
     void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
                        const float* turbulence, const float* volumeSpread);
     // Channel c's pass from what channel 0's left (see Sampler::beginPass).
-    void replayGrains (float* out, size_t c);
+    void replayGrains (float* out, size_t numFrames, size_t c);
+    // Whether grains start without random draws that reach the sound (no turbulence, no spread).
+    static bool steadyGrainStarts (const float* turbulence, const float* volumeSpread, size_t numFrames) noexcept;
     // Starts the record of a pass's grain work.
     void clearGrainRecord() noexcept;
     // Grain length in ms at frame i.
@@ -105,7 +107,7 @@ private:
 
     // What channel 0's pass rendered: the frame ranges of its grain renders, in order, and the grain
     // of every pan drawn, in order.
-    std::unique_ptr<std::pair<size_t, size_t>[]> grainRanges;
+    std::unique_ptr<std::pair<uint32_t, uint32_t>[]> grainRanges;
     size_t rangeCount = 0;
     std::unique_ptr<uint8_t[]> panDraws;
     size_t drawCount = 0;

@@ -187,6 +187,7 @@ Sampler::Settings Sampler::currentSettings() const noexcept
     s.loopCrossfade = loopCrossfade;
     s.rootNote = rootNote;
     s.retriggerMode = retriggerMode;
+    s.reverse = reverse;
     return s;
 }
 
@@ -195,23 +196,29 @@ bool Sampler::Settings::operator== (const Settings& o) const noexcept
     return sample == o.sample && length == o.length && fileRate == o.fileRate && rate == o.rate
            && offsetModulation == o.offsetModulation && offset == o.offset && loopMode == o.loopMode
            && sampleStart == o.sampleStart && sampleEnd == o.sampleEnd && loopStart == o.loopStart
-           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode;
+           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode && reverse == o.reverse;
 }
 
-void Sampler::beginPass (const PassInputs& inputs, size_t c) noexcept
+void Sampler::beginPass (const PassInputs& inputs, size_t c, bool readSecondChannel) noexcept
 {
     replayChannel = 0;
+    secondChannelReady = false;
     recordingPass = c == 0 && numChannels > 1;
+    readingSecondChannel = recordingPass && numChannels == 2 && readSecondChannel;
     if (! recordingPass)
         return;
     passInputs = inputs;
     passSettings = currentSettings();
     passShareable = true;
     keepState (0, false);
+    if (readingSecondChannel)
+        vec::zero (secondChannelOut.data, inputs.frames);
 }
 
 void Sampler::endPass (size_t c) noexcept
 {
+    const bool readSecond = readingSecondChannel;
+    readingSecondChannel = false;
     if (! recordingPass || c != 0)
         return;
     recordingPass = false;
@@ -219,6 +226,16 @@ void Sampler::endPass (size_t c) noexcept
         return;
     keepState (0, true);
     replayChannel = 1;
+    secondChannelReady = readSecond;
+}
+
+bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
+{
+    if (c != 1 || ! secondChannelReady)
+        return false;
+    secondChannelReady = false;
+    vec::copy (secondChannelOut.data, out, n);
+    return true;
 }
 
 bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
@@ -338,14 +355,17 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
 
 void Sampler::replayPlain (float* out, size_t n, size_t c)
 {
-    for (size_t k = 0; k < plainSlots.size(); ++k)
+    if (! takeSecondChannel (out, n, c))
     {
-        const auto& slot = plainSlots[k];
-        if (! slot.read)
-            continue;
-        const size_t s = slot.from;
-        readAndAdd (k == 0 ? positions.data : secondPositions.data, slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data),
-                    out, s, n, c);
+        for (size_t k = 0; k < plainSlots.size(); ++k)
+        {
+            const auto& slot = plainSlots[k];
+            if (! slot.read)
+                continue;
+            const size_t s = slot.from;
+            readAndAdd (k == 0 ? positions.data : secondPositions.data,
+                        slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data), out, s, n, c);
+        }
     }
     takeKeptState (c);
 }
@@ -445,6 +465,41 @@ float frameGain (HeadRun& run, double position, size_t i, const ReadHead& head, 
     }
     return g;
 }
+// The seam rules over frames [from, to) of a forward head whose positions (stepped) never fall and
+// whose fade length stays put. follows: the head takes the playing rule from the first frame on.
+void passSeamsForward (const double* stepped, const ReadHead& head, bool follows, bool isFirst, size_t from, size_t to,
+                       HeadRun& run, float* headPositions, float* headGains) noexcept
+{
+    // Positions that never fall and a fade length that stays put make the per-frame rules fall into
+    // three stretches: the fade-in zone, the middle, and the fade-out zone, which wins where they
+    // meet. Until the fade-out the rule for playing sees only positions before the end.
+    const double x = (double) run.crossfadePercent * 0.005 * head.loopLength;
+    auto firstReaching = [&] (double level) {
+        return (size_t) (std::partition_point (stepped + from, stepped + to, [level] (double p) { return p < level; }) - stepped);
+    };
+    const size_t fadeOut = firstReaching (head.end - x);
+    const size_t fadeInEnd = std::min (firstReaching (head.loopStart + x), fadeOut);
+
+    // A head that follows the playing rule (its first head, or itself once crossfading) plays
+    // before the fade-out.
+    const bool playingBefore = follows || run.playing;
+    vec::coveredShare (stepped + from, head.loopStart, x, false, headGains + from, fadeInEnd - from);
+    vec::set (playingBefore ? 1.0f : 0.0f, headGains + fadeInEnd, fadeOut - fadeInEnd);
+    vec::coveredShare (stepped + fadeOut, head.end, x, true, headGains + fadeOut, to - fadeOut);
+    vec::convert (stepped + from, headPositions + from, to - from);
+
+    // The flags after the last frame: the fade-out sets crossfading, which a first head then follows.
+    const size_t last = to - 1;
+    const bool followsLast = last > fadeOut && fadeOut < to ? (isFirst || follows) : follows;
+    run.playing = followsLast ? stepped[last] < head.end : playingBefore;
+    if (fadeOut < to)
+    {
+        run.crossfading = true;
+        run.enteredFadeOut = true;
+        run.crossfadeStartFrame = std::min ((float) fadeOut, run.crossfadeStartFrame);
+    }
+}
+
 } // namespace
 
 bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept
@@ -457,11 +512,16 @@ bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions,
     HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
 
     const double* stepped = positionsDouble.get();
-    for (size_t i = from; i < to; ++i)
-    {
-        headGains[i] = frameGain (run, stepped[i], i, head, isFirst, looping, firstCrossfading, loopCrossfade);
-        headPositions[i] = (float) stepped[i];
-    }
+    if (looping && ! head.backward && ratesConstant && run.crossfadePercent == loopCrossfade && from < to
+        && std::isfinite (stepped[from]) && std::isfinite (stepped[to - 1]) && stepped[from] >= head.position)
+        passSeamsForward (stepped, head, isFirst ? run.crossfading : firstCrossfading, isFirst, from, to, run, headPositions,
+                          headGains);
+    else
+        for (size_t i = from; i < to; ++i)
+        {
+            headGains[i] = frameGain (run, stepped[i], i, head, isFirst, looping, firstCrossfading, loopCrossfade);
+            headPositions[i] = (float) stepped[i];
+        }
 
     head.position = stepped[to - 1];
     head.playing = run.playing;
@@ -760,6 +820,8 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
 void Sampler::readAndAdd (const float* pos, const float* weights, float* out, size_t from, size_t to, size_t c) noexcept
 {
     const size_t n = to - from;
+    // Channel 0's pass also reads channel 1 through the same positions for the replay, when kept.
+    const bool both = readingSecondChannel && c == 0;
     const uint64_t length = sampleLength();
     if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
     {
@@ -770,37 +832,56 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
         vec::minMax (pos + from, n, lo, hi);
         if (lo >= 0.0f && (double) hi < (double) length - 1.0)
         {
-            const float* frames = sample->channels[c % (size_t) sample->numChannels];
+            const auto channels = (size_t) sample->numChannels;
+            const float* frames = sample->channels[c % channels];
+            const float* second = sample->channels[1 % channels];
             const int32_t* whole = readIndices.get() + from;
             const float* fraction = readFractions.data + from;
             vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
             float* o = out + from;
+            float* o2 = secondChannelOut.data + from;
+            auto at = [&] (const float* f, size_t i) {
+                const float a = f[whole[i]];
+                return a + (f[whole[i] + 1] - a) * fraction[i];
+            };
             if (weights == nullptr)
             {
+                if (both)
+                    for (size_t i = 0; i < n; ++i)
+                    {
+                        o[i] = o[i] + at (frames, i);
+                        o2[i] = o2[i] + at (second, i);
+                    }
+                else
 #pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const float a = frames[whole[i]];
-                    o[i] = o[i] + (a + (frames[whole[i] + 1] - a) * fraction[i]);
-                }
+                    for (size_t i = 0; i < n; ++i)
+                        o[i] = o[i] + at (frames, i);
                 return;
             }
             const float* w = weights + from;
+            if (both)
+                for (size_t i = 0; i < n; ++i)
+                {
+                    o[i] = at (frames, i) * w[i] + o[i];
+                    o2[i] = at (second, i) * w[i] + o2[i];
+                }
+            else
 #pragma GCC unroll 4
-            for (size_t i = 0; i < n; ++i)
-            {
-                const float a = frames[whole[i]];
-                o[i] = (a + (frames[whole[i] + 1] - a) * fraction[i]) * w[i] + o[i];
-            }
+                for (size_t i = 0; i < n; ++i)
+                    o[i] = at (frames, i) * w[i] + o[i];
             return;
         }
     }
 
-    readSample (pos, readOut.data, from, to, c);
-    if (weights == nullptr)
-        vec::add (out + from, readOut.data + from, out + from, n);
-    else
-        multiplyAdd (readOut.data + from, weights + from, out + from, out + from, n);
+    for (size_t k = 0; k < (both ? 2u : 1u); ++k)
+    {
+        float* target = k == 0 ? out : secondChannelOut.data;
+        readSample (pos, readOut.data, from, to, k == 0 ? c : 1);
+        if (weights == nullptr)
+            vec::add (target + from, readOut.data + from, target + from, n);
+        else
+            multiplyAdd (readOut.data + from, weights + from, target + from, target + from, n);
+    }
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept

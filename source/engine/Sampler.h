@@ -94,7 +94,8 @@ protected:
         }
     };
 
-    // Everything besides the inputs and the channel's own state that moves the heads and grains.
+    // Everything besides the inputs and the channel's own state that moves the heads and grains or
+    // reads the sample.
     struct Settings
     {
         const SampleBuffer* sample = nullptr;
@@ -104,7 +105,7 @@ protected:
         float offset = 0.0f;
         int loopMode = 0;
         float sampleStart = 0.0f, sampleEnd = 0.0f, loopStart = 0.0f, loopCrossfade = 0.0f, rootNote = 0.0f;
-        bool retriggerMode = false;
+        bool retriggerMode = false, reverse = false;
 
         bool operator== (const Settings& other) const noexcept;
     };
@@ -123,12 +124,15 @@ protected:
     // and settings, only reads its own samples through what was kept and takes channel 0's new state,
     // which is exactly what its own pass would have given.
     //
-    // Starts channel 0's pass (recording when another channel may replay it).
-    void beginPass (const PassInputs& inputs, size_t channel) noexcept;
+    // Starts channel 0's pass (recording when another channel may replay it). With two channels it
+    // may also read channel 1's samples as it goes, which the replay then takes whole.
+    void beginPass (const PassInputs& inputs, size_t channel, bool readSecondChannel = true) noexcept;
     // Ends the pass begun by beginPass.
     void endPass (size_t channel) noexcept;
     // Whether channel c may replay the recorded pass; when it may, the pass counts as used by it.
     bool replays (const PassInputs& inputs, size_t channel) noexcept;
+    // In a replay: copies channel 1's samples read during channel 0's pass into out, when they were.
+    bool takeSecondChannel (float* out, size_t numFrames, size_t channel) noexcept;
     // A pass whose result depends on more than state and inputs (random draws) cannot be shared.
     void unshareablePass() noexcept { passShareable = false; }
     bool recording() const noexcept { return recordingPass; }
@@ -161,7 +165,7 @@ protected:
     // The per-frame seam and end rules for a head that meets no event in these frames, over the
     // positions stepPositions left; returns whether it entered its fade-out zone.
     bool passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept;
-    // Returns whether the stretch was steady: every gain 1.
+    // Returns whether the stretch was steady: every gain 1, and the gains not written.
     bool advanceInPlace (size_t h, size_t from, size_t to, const float* gate, const float* retrigger, float* headPositions,
                          float* headGains);
     // advanceInPlace's shortcut for a stretch where nothing but the steady step happens; false
@@ -206,6 +210,9 @@ private:
     size_t replayChannel = 0;
     bool recordingPass = false;
     bool passShareable = false;
+    // Channel 1's samples, read alongside channel 0's.
+    FloatBuffer secondChannelOut;
+    bool readingSecondChannel = false, secondChannelReady = false;
 
     // Display copies of channel 0's heads: written by the audio thread, read by the message thread.
     std::array<std::atomic<float>, 4> shownHeads {};
