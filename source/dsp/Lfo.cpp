@@ -232,7 +232,7 @@ void Lfo::advanceChannel0 (size_t numSamples, const LfoParameters& parameters, c
             }
             phases[i] = phase + (float) k * increment;
         }
-        vec::fracVectorised (phases, phases, numSamples);
+        vec::frac (phases, phases, numSamples);
     }
     else
     {
@@ -259,7 +259,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
         {
             vec::add (channel0Phases.data, stereoOffset, work.data, numSamples);
             vec::addC (work.data, 1.0f, work.data, numSamples);
-            vec::fracVectorised (work.data, work.data, numSamples);
+            vec::frac (work.data, work.data, numSamples);
             p = work.data;
         }
     }

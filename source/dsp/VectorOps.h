@@ -212,11 +212,21 @@ inline void ramp (float* dst, size_t n, float offset, float slope) noexcept
         dst[i] = offset + slope * (float) i;
 }
 
+// x - trunc (x) in a form that vectorises: below 2^23 in magnitude the whole
+// part goes through a 32-bit integer (with x's sign, so that -0.5 keeps a whole part of -0); beyond,
+// a float is whole already, and a NaN stays NaN.
+inline float fractionKernel (float x) noexcept
+{
+    const bool small = std::fabs (x) < 8388608.0f;
+    const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
+    return x - whole;
+}
+
 // Fractional part, keeping the sign of the input (x - trunc(x)).
 inline void frac (const float* a, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] - std::trunc (a[i]);
+        dst[i] = fractionKernel (a[i]);
 }
 
 inline void trunc (const float* a, float* dst, size_t n) noexcept
@@ -353,15 +363,6 @@ inline size_t countAbove (const float* a, size_t n, float level) noexcept
     return count;
 }
 
-// How many values of a equal value.
-inline size_t countEqual (const float* a, size_t n, float value) noexcept
-{
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i)
-        count += a[i] == value ? 1 : 0;
-    return count;
-}
-
 // Whether a and b hold the same bits: unlike ==, this tells -0 from 0 and a NaN equals itself, so
 // that equal buffers give equal results in any computation.
 inline bool identical (const float* a, const float* b, size_t n) noexcept
@@ -397,23 +398,6 @@ inline void addProduct (const float* a, const float* b, float k, float* dst, siz
 {
     for (size_t i = 0; i < n; ++i)
         dst[i] = a[i] * b[i] * k + dst[i];
-}
-
-// x - trunc (x), as frac gives it, in a form that vectorises: below 2^23 in magnitude the whole
-// part goes through a 32-bit integer (with x's sign, so that -0.5 keeps a whole part of -0); beyond,
-// a float is whole already, and a NaN stays NaN.
-inline float fractionKernel (float x) noexcept
-{
-    const bool small = std::fabs (x) < 8388608.0f;
-    const float whole = small ? std::copysign ((float) (std::int32_t) (small ? x : 0.0f), x) : x;
-    return x - whole;
-}
-
-// frac's answer in one pass that vectorises.
-inline void fracVectorised (const float* a, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = fractionKernel (a[i]);
 }
 
 // frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in

@@ -179,14 +179,15 @@ TEST (VectorOps, VectorisedFractionsGiveWhatRampAndFracGive)
     for (const auto& [offset, slope] : ramps)
     {
         vec::ramp (expected.data(), n, offset, slope);
-        vec::frac (expected.data(), expected.data(), n);
+        for (auto& x : expected)
+            x -= std::trunc (x);
         vec::rampFraction (out.data(), n, offset, slope);
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
                 << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
 
         vec::ramp (out.data(), n, offset, slope);
-        vec::fracVectorised (out.data(), out.data(), n);
+        vec::frac (out.data(), out.data(), n);
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0) << "offset " << offset << " slope " << slope << " at " << i;
     }
@@ -195,8 +196,9 @@ TEST (VectorOps, VectorisedFractionsGiveWhatRampAndFracGive)
     const float special[] = { -0.0f, 0.0f, -0.5f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::quiet_NaN() };
     float plain[6], vectorised[6];
-    vec::frac (special, plain, 6);
-    vec::fracVectorised (special, vectorised, 6);
+    for (size_t i = 0; i < 6; ++i)
+        plain[i] = special[i] - std::trunc (special[i]);
+    vec::frac (special, vectorised, 6);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_TRUE (std::memcmp (&plain[i], &vectorised[i], sizeof (float)) == 0 || (std::isnan (plain[i]) && std::isnan (vectorised[i])))
             << special[i];
