@@ -156,11 +156,13 @@ TEST_F (UiKitSwitch, ANormalisedRadioHoldsIndexOverCountMinusOne)
     radio.refresh();
     ASSERT_TRUE (radio.buttons[0]->getToggleState());
 
+    // The host moved on to the second button, which the radio shows only at its next refresh.
+    setHost ("AmpSustain", 1.0f / 3.0f);
     ChangeCounter changes (tree, "AmpSustain");
     auto& third = *radio.buttons[2];
     uitest::clickAt (third, centreOf (third));
     EXPECT_NEAR (hostValue ("AmpSustain"), 2.0f / 3.0f, 1.0e-6f);
-    EXPECT_EQ (changes.count, 1) << "one click, one change: turning the first button off reports nothing";
+    EXPECT_EQ (changes.count, 1) << "one click, one change: the first button, turned off on the way, sets nothing";
     EXPECT_FALSE (radio.buttons[0]->getToggleState());
 
     // A value between two buttons: (4 - 1) x 0.5 = 1.5 rounds to the third.
