@@ -274,8 +274,11 @@ TEST (UiKitLookAndFeel, PresetButtonsWheelAndArrow)
     image = draw (toggle.component);
     EXPECT_TRUE (colourNear (image.getPixelAt (20, 4), juce::Colour (0xff336699)));
     EXPECT_EQ (image.getPixelAt (0, 20).getAlpha(), 0) << "inset by two pixels";
-    EXPECT_FLOAT_EQ (preset.getLabelFont (*std::make_unique<juce::Label>().get()).getHeight(), 0.1f)
-        << "0.8 of a zero height, held at JUCE's smallest font";
+    juce::Label label;
+    label.setBounds (0, 0, 100, 20);
+    EXPECT_FLOAT_EQ (preset.getLabelFont (label).getHeight(), 16.0f);
+    EXPECT_EQ (preset.getLabelFont (label).getTypefaceName(), "Oswald");
+    EXPECT_FLOAT_EQ (preset.getTextButtonFont (text.component, 40).getHeight(), 28.0f);
 
     WheelLookAndFeel wheelLook;
     Drawn<juce::Slider> wheel (wheelLook);
