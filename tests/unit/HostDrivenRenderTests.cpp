@@ -1,0 +1,156 @@
+// The instrument driven as hosts drive it: host blocks of any size, state restores, resets and
+// panic messages. What it plays must not depend on the host's block size or on what was played
+// before.
+#include "dsp/Random.h"
+#include "support/ProcessorHarness.h"
+#include "support/SignalMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 44100.0;
+constexpr int C4 = 60, E4 = 64, G4 = 67;
+
+using Events = std::vector<std::pair<size_t, juce::MidiMessage>>;
+
+juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
+
+// A host transport that plays from the first beat and moves on with every block.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    double ppq = 0.0;
+};
+
+// Renders channel 0 in host blocks of `block` frames; with a play head, its position follows.
+std::vector<float> renderInBlocks (QuillmoorProcessor& processor, size_t frames, int block, const Events& events,
+                                   PlayingHead* head = nullptr)
+{
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, block);
+    for (size_t done = 0; done < frames; done += (size_t) block)
+    {
+        const auto n = (int) std::min<size_t> ((size_t) block, frames - done);
+        buffer.setSize (2, n, false, false, true);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        for (const auto& [frame, message] : events)
+            if (frame >= done && frame < done + (size_t) n)
+                midi.addEvent (message, (int) (frame - done));
+        processor.processBlock (buffer, midi);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + n);
+        if (head != nullptr)
+            head->ppq += n / kRate * 2.0;
+    }
+    return out;
+}
+
+// The sounding stretches of a render: first and last non-zero frame of each run of sound.
+struct Sounding
+{
+    size_t start, end;
+};
+
+std::vector<Sounding> soundings (const std::vector<float>& x)
+{
+    std::vector<Sounding> out;
+    bool inside = false;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        if (x[i] == 0.0f)
+        {
+            inside = false;
+            continue;
+        }
+        if (! inside)
+            out.push_back ({ i, i });
+        out.back().end = i;
+        inside = true;
+    }
+    return out;
+}
+} // namespace
+
+// The arpeggiator's release events carry their own frames; the voices must release there, not at
+// a frame that depends on where the host's blocks happen to begin.
+TEST (ArpeggiatedNotes, StartAndEndAtTheSameFramesWhateverTheHostBlockSize)
+{
+    struct Case
+    {
+        const char* name;
+        float syncMode;
+        bool hostPlays;
+        double noteFrames; // gate plus the 2 ms release
+    };
+    const Case cases[] = {
+        { "free 250 ms", 0.0f, false, 5512.5 + 88.0 },
+        { "host-locked 1/16 at 120 bpm", 2.0f, true, 2756.0 + 88.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool mono : { false, true })
+        {
+            std::vector<std::vector<Sounding>> byBlockSize;
+            for (const int block : { 64, 512, 2048, 4096 })
+            {
+                ProcessorHarness h (kRate, block);
+                h.loadSample (441000, measure::constant (1.0f));
+                PlayingHead head;
+                if (c.hostPlays)
+                    h.processor->setPlayHead (&head);
+                h.setParameter ("ArpeggiatorState", 1.0f);
+                h.setParameter ("ArpeggiatorSyncMode", c.syncMode);
+                h.setParameter ("ArpeggiatorSyncRate", 3.0f); // 1/16
+                h.setParameter ("ArpeggiatorGate", 50.0f);
+                h.setParameter ("AmpRelease", 2.0f);
+                h.setParameter ("PolyMode", mono ? 0.0f : 1.0f);
+
+                // The keys go down at the start of the second host block: the rate parameters
+                // glide over the first (a rate read at a render's start is that render's rate).
+                const auto keys = (size_t) block;
+                const auto out = renderInBlocks (*h.processor, keys + 50000, block,
+                                                 { { keys, on (G4) }, { keys, on (C4) }, { keys, on (E4) } },
+                                                 c.hostPlays ? &head : nullptr);
+                // Free notes are timed from the keys, host-locked ones from the host's first beat.
+                const size_t origin = c.hostPlays ? 0 : keys;
+                auto notes = soundings (out);
+                for (auto& n : notes)
+                {
+                    n.start -= origin;
+                    n.end -= origin;
+                }
+                ASSERT_GE (notes.size(), 4u) << c.name << ", block " << block;
+                for (size_t k = 0; k + 1 < notes.size(); ++k) // the last may be cut by the render's end
+                    EXPECT_NEAR ((double) (notes[k].end - notes[k].start), c.noteFrames, 20.0)
+                        << c.name << (mono ? ", mono" : ", poly") << ", block " << block << ", note " << k;
+                byBlockSize.push_back (notes);
+            }
+
+            for (size_t b = 1; b < byBlockSize.size(); ++b)
+            {
+                ASSERT_EQ (byBlockSize[b].size(), byBlockSize[0].size()) << c.name;
+                for (size_t k = 0; k + 1 < byBlockSize[0].size(); ++k)
+                {
+                    EXPECT_NEAR ((double) byBlockSize[b][k].start, (double) byBlockSize[0][k].start, 2.0) << c.name << ", note " << k;
+                    EXPECT_NEAR ((double) byBlockSize[b][k].end, (double) byBlockSize[0][k].end, 2.0) << c.name << ", note " << k;
+                }
+            }
+        }
+    }
+}
