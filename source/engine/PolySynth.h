@@ -86,6 +86,16 @@ public:
         notes.clearChanged();
     }
 
+    // Releases every voice that holds a note and fades every voice out at once.
+    void releaseAllNow()
+    {
+        for (auto& v : voices)
+        {
+            release (*v);
+            v->releaseNow();
+        }
+    }
+
     size_t getShownVoiceIndex() const noexcept { return shownVoice; }
     bool hasShownVoice() const noexcept { return hasShown; }
 

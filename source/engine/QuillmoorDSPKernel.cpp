@@ -270,6 +270,14 @@ void QuillmoorDSPKernel::modWheelChanged()
     polySynth->modWheelRamp.requestTarget (curve (modWheel, modWheelCurve));
 }
 
+void QuillmoorDSPKernel::allSoundOff()
+{
+    MidiKernel::allSoundOff();
+    // The arpeggiator forgets its notes without release events: every voice is cut here anyway.
+    arpStage->arpeggiator->soundingNotes.clear();
+    polySynth->releaseAllNow();
+}
+
 void QuillmoorDSPKernel::processNotes()
 {
     if (! prepared)

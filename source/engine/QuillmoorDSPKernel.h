@@ -35,6 +35,7 @@ public:
     void controller75Changed() override;
     void modWheelChanged() override;
     void processNotes() override;
+    void allSoundOff() override;
 
     Gain masterGain;
     PeakMeter peakMeter;

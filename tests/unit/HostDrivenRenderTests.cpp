@@ -154,3 +154,62 @@ TEST (ArpeggiatedNotes, StartAndEndAtTheSameFramesWhateverTheHostBlockSize)
         }
     }
 }
+
+namespace
+{
+juce::MidiMessage controller (int channel, int number, int value = 0)
+{
+    return juce::MidiMessage::controllerEvent (channel, number, value);
+}
+
+QuillmoorDSPKernel& kernelOf (ProcessorHarness& h) { return static_cast<QuillmoorDSPKernel&> (*h.processor->kernel); }
+} // namespace
+
+// Hosts send these on panic and on transport stop: notes must not stay stuck.
+TEST (PanicMessages, AllNotesOffReleasesEveryHeldNoteOnAnyChannelAsNoteOffsWould)
+{
+    for (const int number : { 123, 124, 125, 126, 127 })
+    {
+        ProcessorHarness h (kRate, 512);
+        h.loadSample (441000, measure::constant (1.0f));
+        const auto out = h.render (3 * 44100, { { 0, on (48) }, { 100, on (C4) }, { 22050, controller (5, number) } });
+
+        EXPECT_GT (measure::peak (out, 20000, 22050), 0.1f) << number;
+        EXPECT_GT (measure::peak (out, 22050, 22100), 0.1f) << "released, not cut: " << number;
+        // The default release is 500 ms.
+        EXPECT_EQ (measure::peak (out, 22050 + 22050 + 512, out.size()), 0.0f) << number;
+        EXPECT_EQ (kernelOf (h).notes.numHeldKeys(), 0) << number;
+    }
+}
+
+TEST (PanicMessages, AllNotesOffLeavesWhatTheSustainPedalHolds)
+{
+    ProcessorHarness h (kRate, 512);
+    h.loadSample (441000, measure::constant (1.0f));
+    auto out = h.render (2 * 44100, { { 0, controller (1, 64, 127) }, { 0, on (48) }, { 22050, controller (1, 123) } });
+    EXPECT_GT (measure::peak (out, out.size() - 4410, out.size()), 0.1f) << "the pedal holds the note";
+    EXPECT_EQ (kernelOf (h).notes.numHeldKeys(), 1);
+
+    out = h.render (2 * 44100, { { 0, controller (1, 64, 0) } });
+    EXPECT_EQ (measure::peak (out, 22050 + 512, out.size()), 0.0f) << "the pedal let go";
+    EXPECT_EQ (kernelOf (h).notes.numHeldKeys(), 0);
+}
+
+TEST (PanicMessages, AllSoundOffSilencesEveryVoiceAtOnceAndForgetsEveryNote)
+{
+    for (const bool arpeggiated : { false, true })
+    {
+        ProcessorHarness h (kRate, 512);
+        h.loadSample (441000, measure::constant (1.0f));
+        h.setParameter ("AmpRelease", 3000.0f);
+        h.setParameter ("ArpeggiatorState", arpeggiated ? 1.0f : 0.0f);
+        h.setParameter ("ArpeggiatorGate", 100.0f);
+        const auto out = h.render (3 * 44100, { { 0, controller (1, 64, 127) }, { 0, on (48) }, { 0, on (C4) }, { 22050, controller (16, 120) } });
+
+        EXPECT_GT (measure::peak (out, 20000, 22050), 0.1f) << arpeggiated;
+        // A fade of at most 128 frames, so that the cut does not click.
+        EXPECT_EQ (measure::peak (out, 22050 + 128, out.size()), 0.0f) << arpeggiated;
+        EXPECT_EQ (kernelOf (h).notes.numHeldKeys(), 0) << arpeggiated;
+        EXPECT_TRUE (kernelOf (h).arpStage->arpeggiator->soundingNotes.empty()) << arpeggiated;
+    }
+}
