@@ -50,6 +50,9 @@ public:
             releaseNow();
     }
 
+    // Back to the state of a new voice: no events, no note, no glide memory.
+    virtual void startAfresh();
+
     // Queues events allocated to this voice; events must not be empty.
     void addNoteEvents (const NoteEvent* events, size_t count);
     void processNoteEvents (size_t numFrames);

@@ -86,6 +86,23 @@ public:
         notes.clearChanged();
     }
 
+    // Voices back to the state of new ones (only the silent ones when asked), the shared ramps at
+    // their targets; with every voice, the allocation starts over too.
+    void startAfresh (bool silentVoicesOnly)
+    {
+        for (auto& v : voices)
+            if (! silentVoicesOnly || (v->isSilent() && v->eventQueue.empty() && v->lastEvent.velocity == 0))
+                v->startAfresh();
+        modWheelRamp.settle();
+        bendRamp.settle();
+        smoothers.settle();
+        if (silentVoicesOnly)
+            return;
+        monoVoice = 0;
+        lastMonoNote = 0;
+        releaseCounter = 0;
+    }
+
     // Releases every voice that holds a note and fades every voice out at once.
     void releaseAllNow()
     {

@@ -251,6 +251,22 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     engine.offsetModulation = offsetModulation.data;
 }
 
+void SamplerMonoSynth::startAfresh()
+{
+    MonoSynth::startAfresh();
+    ampEnvelope.reset();
+    modEnvelope.reset();
+    filter.startAfresh();
+    for (auto& stage : lfos)
+        stage.lfo.reset();
+    engine.reset();
+    drive.waveshaper.reset();
+    forcedFadeFrame = -1;
+    wasActive = true;
+    sounding.store (false, std::memory_order_relaxed);
+    shownEnvelope.store (0.0f, std::memory_order_relaxed);
+}
+
 void SamplerMonoSynth::releaseNowAt (int frame)
 {
     if (frame <= 0)

@@ -48,6 +48,7 @@ public:
         forcedFadeFrame = -1;
     }
     void releaseNowAt (int frame) override;
+    void startAfresh() override;
 
     // Control work of one sub-block, in this order, after the note events.
     // Mod wheel, slide, pressure, motion sequencer and the modulation envelope onto their destinations.

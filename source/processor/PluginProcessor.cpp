@@ -151,7 +151,22 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->getParameterList()->rampSamples = ramp;
 
     kernel->prepare();
+
+    // A host prepares before it plays or renders: what comes next must not depend on what was
+    // played before, nor glide from values set while nothing rendered. Nothing renders now, so
+    // this is done here; changes made after this ramp as host automation does.
+    kernel->restart();
+    kernel->settlePending.store (false);
+    kernel->settle();
     kernel->setApplyReactionsDirectly (false);
+}
+
+void PluginProcessor::reset()
+{
+    // May come on the audio thread (some format layers call it when processing stops): the kernel
+    // restarts at its next render.
+    kernel->restartPending.store (true);
+    kernel->settlePending.store (true);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -306,6 +321,7 @@ void PluginProcessor::loadPresetState (juce::ValueTree state)
 
     kernel->resetPending.store (true);
     valueTreeState->replaceState (restorable);
+    kernel->settlePending.store (true);
 }
 
 void PluginProcessor::saveFavourites (juce::String text)

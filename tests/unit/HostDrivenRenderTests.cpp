@@ -157,6 +157,7 @@ TEST (ArpeggiatedNotes, StartAndEndAtTheSameFramesWhateverTheHostBlockSize)
 
 namespace
 {
+juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
 juce::MidiMessage controller (int channel, int number, int value = 0)
 {
     return juce::MidiMessage::controllerEvent (channel, number, value);
@@ -211,5 +212,115 @@ TEST (PanicMessages, AllSoundOffSilencesEveryVoiceAtOnceAndForgetsEveryNote)
         EXPECT_EQ (measure::peak (out, 22050 + 128, out.size()), 0.0f) << arpeggiated;
         EXPECT_EQ (kernelOf (h).notes.numHeldKeys(), 0) << arpeggiated;
         EXPECT_TRUE (kernelOf (h).arpStage->arpeggiator->soundingNotes.empty()) << arpeggiated;
+    }
+}
+
+namespace
+{
+// Renders both channels of a note at frame 0 (released after a second) into one sequence.
+std::vector<float> renderNote (ProcessorHarness& h, size_t frames, const Events& extra = {})
+{
+    Events events { { 0, on (C4) }, { 44100, off (C4) } };
+    events.insert (events.end(), extra.begin(), extra.end());
+    const auto stereo = measure::renderStereo (h, frames, events);
+    auto out = stereo.left;
+    out.insert (out.end(), stereo.right.begin(), stereo.right.end());
+    return out;
+}
+
+float largestDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    EXPECT_EQ (a.size(), b.size());
+    float d = 0.0f;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        d = std::max (d, std::fabs (a[i] - b[i]));
+    return d;
+}
+} // namespace
+
+// A project that starts with a note on its first beat: the note plays with the restored settings,
+// not with a glide from the ones the instance had before.
+TEST (RestoredSettings, TheFirstNoteAfterARestoreOrAPresetLoadPlaysAsAFreshInstanceDoes)
+{
+    juce::MemoryBlock chunk;
+    juce::ValueTree preset;
+    {
+        ProcessorHarness source (kRate, 512);
+        source.loadSample (88200, measure::sine (441.0));
+        source.setParameter ("AmpAttack", 400.0f);
+        source.setParameter ("Volume", -12.0f);
+        source.setParameter ("FilterState", 1.0f);
+        source.setParameter ("FilterCutoff", 300.0f);
+        source.processor->getStateInformation (chunk);
+        preset = source.processor->copyState();
+    }
+
+    // The reference: the restored instance plays its note once everything has settled.
+    ProcessorHarness settled (kRate, 512);
+    settled.processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    settled.render (44100);
+    const auto reference = renderNote (settled, 3 * 44100);
+    // The attack of 400 ms is linear, and the envelope squares it.
+    EXPECT_LT (measure::peak (reference, 0, 2205), 0.05f * measure::peak (reference, 13230, 17640));
+
+    ProcessorHarness fresh (kRate, 512);
+    fresh.processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_LT (largestDifference (renderNote (fresh, 3 * 44100), reference), 1.0e-6f) << "fresh instance";
+
+    for (const bool viaPreset : { false, true })
+    {
+        ProcessorHarness used (kRate, 512);
+        used.loadSample (88200, measure::sine (441.0));
+        used.setParameter ("FilterState", 1.0f);
+        used.setParameter ("Glide", 300.0f);
+        used.render (2 * 44100, { { 0, on (E4) }, { 100, on (G4) }, { 22050, off (E4) }, { 22050, off (G4) } });
+
+        if (viaPreset)
+            used.processor->loadPresetState (preset);
+        else
+            used.processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_LT (largestDifference (renderNote (used, 3 * 44100), reference), 1.0e-6f) << (viaPreset ? "preset" : "state");
+    }
+}
+
+// An offline render must not depend on what the instance played before: after the host prepares
+// or resets it, the same MIDI gives the same audio, bit for bit, as the first render of a fresh
+// instance with the same settings.
+TEST (HostReset, TheSameMidiRendersTheSameAfterPrepareOrReset)
+{
+    using Settings = std::vector<std::pair<const char*, float>>;
+    const std::pair<const char*, Settings> cases[] = {
+        { "glide", { { "Glide", 2300.0f } } },
+        { "mono glide", { { "Glide", 2300.0f }, { "PolyMode", 0.0f } } },
+        { "LFO, effects, arpeggiator and motion sequencer",
+          { { "Lfo1Amount1", 60.0f }, { "Lfo1FreeRate", 3.0f }, { "DelayState", 1.0f }, { "ReverbState", 1.0f },
+            { "ArpeggiatorState", 1.0f }, { "MotionSeqState", 1.0f }, { "MotionSeqAmount1", 70.0f },
+            { "MotionSeqStep02", 1.0f }, { "FilterState", 1.0f } } },
+    };
+
+    for (const auto& [name, settings] : cases)
+    {
+        ProcessorHarness h (kRate, 512);
+        h.loadSample (88200, measure::sine (441.0));
+        for (const auto& [id, value] : settings)
+            h.setParameter (id, value);
+
+        auto take = [&h] {
+            Random::seed (11);
+            return renderNote (h, 2 * 44100, { { 11025, on (G4) }, { 44100, off (G4) } });
+        };
+
+        h.processor->prepareToPlay (kRate, 512); // the first render of a fresh instance
+        const auto first = take();
+        ASSERT_GT (measure::peak (first, 0, first.size()), 0.01f) << name;
+
+        h.processor->prepareToPlay (kRate, 512);
+        EXPECT_EQ (take(), first) << name << ", after prepareToPlay";
+
+        h.render (10000, { { 0, on (E4) } }); // a note still held when the host resets
+        h.processor->reset();
+        h.render (1, { { 0, off (E4) } });
+        h.processor->reset();
+        EXPECT_EQ (take(), first) << name << ", after reset";
     }
 }
