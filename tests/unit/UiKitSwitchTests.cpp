@@ -36,7 +36,7 @@ juce::Point<float> centreOf (juce::Component& c)
 class UiKitSwitch : public UiKitControlFixture
 {
 protected:
-    // An integer parameter over bits 0..2 (maximum 7), bound to a host parameter whose range holds 0..16.
+    // An integer parameter with this maximum, bound through its id to a host parameter of range 1..16.
     Parameter flagsOf (float maximum)
     {
         return Parameter (ParameterIds::MotionSeqLength, "MotionSeqLength", 0.0f, maximum, 1.0f, Int);
