@@ -1,5 +1,7 @@
+#include "engine/QuillmoorDSPKernel.h"
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/SynthesisedMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/PageSelector.h"
@@ -132,17 +134,14 @@ private:
     std::function<int()> saved;
 };
 
+// A left click as the button's own mouse handlers receive it.
 void click (juce::Button& button)
 {
-    auto& source = juce::Desktop::getInstance().getMainMouseSource();
+    auto& component = static_cast<juce::Component&> (button);
     const auto centre = button.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent down (source, centre, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, &button, &button, now, centre, now, 1, false);
-    const juce::MouseEvent up (source, centre, juce::ModifierKeys(), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button, now, centre, now, 1,
-                               false);
-    button.mouseDown (down);
-    button.mouseUp (up);
+    const auto press = uitest::mouseEventAt (button, centre);
+    component.mouseDown (press);
+    component.mouseUp (press.withNewPosition (centre));
 }
 
 struct RecordingPageDelegate : PageSelectorDelegate

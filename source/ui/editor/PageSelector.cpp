@@ -4,15 +4,15 @@
 
 PageSelector::PageSelector (PageSelectorDelegate* d) : delegate (d)
 {
-    lookAndFeel.customColours = true;
-    lookAndFeel.customTextColourOn = juce::Colour (0xff1d1d1d);
-    lookAndFeel.customTextColourOff = juce::Colour (0xffffffff);
-    lookAndFeel.customFillColourOn = juce::Colour (0xffeee2df);
-    lookAndFeel.customBaseColourOff = juce::Colour (0xff00b8f8);
-    lookAndFeel.offGradient = true;
-    lookAndFeel.outline = false;
+    lookAndFeel.useCustomColours = true;
+    lookAndFeel.onTextColour = juce::Colour (0xff1d1d1d);
+    lookAndFeel.offTextColour = juce::Colour (0xffffffff);
+    lookAndFeel.onColour = juce::Colour (0xffeee2df);
+    lookAndFeel.offColour = juce::Colour (0xff00b8f8);
+    lookAndFeel.gradientFill = true;
+    lookAndFeel.drawOutline = false;
     lookAndFeel.largeText = true;
-    lookAndFeel.squareToggle = false;
+    lookAndFeel.squareBox = false;
 }
 
 PageSelector::~PageSelector()
