@@ -7,7 +7,10 @@ namespace
 constexpr int kButtonsPerRow = 4;
 }
 
-CategoriesSelector::~CategoriesSelector() = default;
+CategoriesSelector::~CategoriesSelector()
+{
+    buttons.clear();
+}
 
 void CategoriesSelector::setCategories (std::vector<juce::String> categories)
 {
@@ -15,6 +18,10 @@ void CategoriesSelector::setCategories (std::vector<juce::String> categories)
     {
         auto button = std::make_unique<juce::ToggleButton> (category.toUpperCase());
         auto* b = button.get();
+        b->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
+        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff00b8f8));
+        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
+        b->setLookAndFeel (&lookAndFeel);
         b->onClick = [this, category, b] { toggleCategory (category, b); };
         addAndMakeVisible (b);
         buttons.push_back (std::move (button));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../kit/PresetButtonLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -31,5 +33,6 @@ public:
 
     CategoriesSelectorDelegate* delegate = nullptr;
     std::vector<juce::String> selectedCategories;
+    PresetButtonLookAndFeel lookAndFeel;
     std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
 };

@@ -15,12 +15,17 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> c, bool packInfo) : show
     presetList.setModel (this);
     presetList.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xb21d1d1d));
     addAndMakeVisible (presetList);
+    doneButton.setLookAndFeel (&lookAndFeel);
+    doneButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
+    doneButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff1d1d1d));
+    doneButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
     doneButton.onClick = [this] { setVisible (false); };
     addAndMakeVisible (doneButton);
 }
 
 PresetBrowser::~PresetBrowser()
 {
+    doneButton.setLookAndFeel (nullptr);
     presetList.setModel (nullptr);
 }
 

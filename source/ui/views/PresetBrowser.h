@@ -42,5 +42,6 @@ private:
     std::vector<PresetObject*> directories;
     std::vector<PresetObject*> presets;
     juce::ListBox presetList;
+    PresetButtonLookAndFeel lookAndFeel;
     juce::TextButton doneButton { "DONE" };
 };
