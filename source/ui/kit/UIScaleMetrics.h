@@ -1,9 +1,10 @@
 #pragma once
 
-// Editor-wide size values. The editor writes them on the message thread (its default height, its
-// current height and the sizes of its bands, in units of a 360th of the default height); every
-// line width, margin and font height of the kit derives from them at paint and layout time, so the
-// whole editor scales with its height. Before an editor writes them they are all 1.
+// Editor-wide size values. The editor writes them on the message thread: its default and current
+// heights, and the units and band heights in pixels at the default height (one unit is a 360th of
+// it). Every line width, margin and font height of the kit derives from them at paint and layout
+// time, so the whole editor scales with its height. Before an editor writes them they are all 1,
+// and they keep the last values an editor wrote after it closes.
 struct UIScaleMetrics
 {
     static inline float referenceHeight = 1.0f;
