@@ -1,4 +1,6 @@
 #include "support/UiTestSupport.h"
+#include "ui/kit/LEDContainer.h"
+#include "ui/kit/OnOffContainer.h"
 #include "ui/kit/Page.h"
 #include "ui/kit/Section.h"
 #include "ui/kit/UIContainer.h"
@@ -20,6 +22,31 @@ public:
     void setAccentColour (juce::Colour c) override
     {
         UIContainer::setAccentColour (c);
+        ++colourCalls;
+    }
+    int colourCalls = 0;
+};
+
+// The section's title widgets, counting their colours too.
+class ProbeSwitch : public OnOffContainer
+{
+public:
+    explicit ProbeSwitch (Parameter& p) : OnOffContainer (&p, "on", {}) {}
+    void setAccentColour (juce::Colour c) override
+    {
+        OnOffContainer::setAccentColour (c);
+        ++colourCalls;
+    }
+    int colourCalls = 0;
+};
+
+class ProbeLed : public LEDContainer
+{
+public:
+    explicit ProbeLed (ParameterUI& p) : LEDContainer (&p, "led") {}
+    void setAccentColour (juce::Colour c) override
+    {
+        LEDContainer::setAccentColour (c);
         ++colourCalls;
     }
     int colourCalls = 0;
@@ -155,30 +182,45 @@ TEST (UiKitLayoutSection, ParameterIndicesListSwitchLedThenCellsWithTheirAlterna
 TEST (UiKitLayoutSection, ColouringHidesAlternatesSkipsMissingCellsAndColoursTitleWidgetsOnce)
 {
     const juce::Colour colour (0xff40c080);
+    Parameter power (5, "FilterOn", 0, 1, 1, Bool);
+    ParameterUI activity (6, "FilterActivity", 1);
     Section section ({ LayoutGroup ({ LayoutItem (1, { 2 }, 1, 0, 1), LayoutItem (9, { 10 }, 1, 0, 1) }, 1),
                        LayoutGroup ({ LayoutItem (3, {}, 1, 0, 1) }, 1) },
                      "s", colour, 5, 6, false, true);
-    ProbeContainer main, alternate, other, titleSwitch, titleLed;
+    ProbeContainer main, alternate, other;
+    ProbeSwitch titleSwitch (power);
+    ProbeLed titleLed (activity);
     section.addContainer (1, &main);
     section.addContainer (2, &alternate);
     section.addContainer (3, &other);
     section.addContainer (5, &titleSwitch);
     section.addContainer (6, &titleLed);
     EXPECT_TRUE (alternate.isVisible());
+    EXPECT_EQ (section.titleSwitch, &titleSwitch);
+    EXPECT_EQ (section.titleLed, &titleLed);
 
     section.applyColourAndVisibility();
 
     EXPECT_FALSE (alternate.isVisible());
     EXPECT_TRUE (main.isVisible());
-    for (auto* c : { &main, &alternate, &other, &titleSwitch, &titleLed })
+    for (auto* c : { &main, &alternate, &other })
     {
         EXPECT_EQ (c->accentColour, colour);
         EXPECT_EQ (c->colourCalls, 1);
     }
-    // The title widgets lose their own title rows; the section's title row holds them.
+    EXPECT_EQ (titleSwitch.accentColour, colour);
+    EXPECT_EQ (titleSwitch.colourCalls, 1);
+    EXPECT_EQ (titleLed.colourCalls, 1);
+
+    // The title widgets lose their own title rows; the switch shows a power symbol, the LED flashes.
     EXPECT_FALSE (titleSwitch.showLabel);
     EXPECT_FALSE (titleLed.titleLabel.isVisible());
     EXPECT_FLOAT_EQ (titleLed.getLabelHeight(), 0.0f);
+    EXPECT_TRUE (titleSwitch.lookAndFeel.powerIcon);
+    EXPECT_TRUE (titleSwitch.lookAndFeel.drawIcon);
+    EXPECT_TRUE (titleSwitch.lookAndFeel.onText.isEmpty());
+    EXPECT_TRUE (titleSwitch.lookAndFeel.offText.isEmpty());
+    EXPECT_TRUE (titleLed.view->decayMode);
 
     section.setBounds (0, 0, 300, 200);
     const int row = (int) section.titleHeight;
@@ -187,7 +229,8 @@ TEST (UiKitLayoutSection, ColouringHidesAlternatesSkipsMissingCellsAndColoursTit
 
     // A section without cells still colours its title widgets, once.
     Section bare ({}, "s", colour, 5, 6, false, true);
-    ProbeContainer bareSwitch, bareLed;
+    ProbeSwitch bareSwitch (power);
+    ProbeLed bareLed (activity);
     bare.addContainer (5, &bareSwitch);
     bare.addContainer (6, &bareLed);
     bare.applyColourAndVisibility();

@@ -1,5 +1,7 @@
 #include "Section.h"
 
+#include "LEDContainer.h"
+#include "OnOffContainer.h"
 #include "UIContainer.h"
 #include "UIFont.h"
 #include "UIScaleMetrics.h"
@@ -62,15 +64,28 @@ void Section::addContainer (int parameterIndex, UIContainer* container)
     if (container != nullptr)
         addAndMakeVisible (container);
 
-    if (parameterIndex == switchIndex && container != nullptr)
+    if (parameterIndex == switchIndex)
     {
-        titleSwitch = container;
-        removeTitleRow (*titleSwitch);
+        titleSwitch = dynamic_cast<OnOffContainer*> (container);
+        if (titleSwitch != nullptr)
+        {
+            removeTitleRow (*titleSwitch);
+            // A power symbol in place of the ON and OFF texts.
+            titleSwitch->lookAndFeel.powerIcon = true;
+            titleSwitch->lookAndFeel.drawIcon = true;
+            titleSwitch->lookAndFeel.onText = {};
+            titleSwitch->lookAndFeel.offText = {};
+        }
     }
-    else if (parameterIndex == ledIndex && container != nullptr)
+    else if (parameterIndex == ledIndex)
     {
-        titleLed = container;
-        removeTitleRow (*titleLed);
+        titleLed = dynamic_cast<LEDContainer*> (container);
+        if (titleLed != nullptr)
+        {
+            removeTitleRow (*titleLed);
+            // Each new value flashes the light, which then fades.
+            titleLed->view->decayMode = true;
+        }
     }
     else
     {

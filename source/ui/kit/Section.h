@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class LEDContainer;
+class OnOffContainer;
 class UIContainer;
 
 // A titled, coloured block of a page: draws a faint wash of its colour and its title, and places
@@ -52,8 +54,8 @@ public:
     int switchIndex;
     int ledIndex;
     // Not owned.
-    UIContainer* titleSwitch = nullptr;
-    UIContainer* titleLed = nullptr;
+    OnOffContainer* titleSwitch = nullptr;
+    LEDContainer* titleLed = nullptr;
 
 private:
     UIContainer* containerAt (int parameterIndex) const;
