@@ -338,3 +338,13 @@ TEST (ViewsMotionSequencerParameters, FewerThanSixteenParametersAreRefused)
     CurveSequencerContainer seventeen (all[0], std::vector<ParameterBase*> (all.begin() + 1, all.begin() + 17), "S");
     EXPECT_EQ (seventeen.gridHeightFraction, 1.0f) << "curve types only with exactly 32";
 }
+
+TEST_F (ViewsMotionSequencer, AGridOfNoSizeSetsNothing)
+{
+    sequencer.setBounds (0, 0, 0, 0);
+    ASSERT_EQ (grid().getHeight(), 0);
+    uitest::pressDragRelease (grid(), { { 0, 0 }, { 3, -2 } });
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (sequencer.steps[(size_t) i]->value.load(), 0.5f) << i;
+    EXPECT_EQ (hostValue ("MotionSeqStep01"), 0.5f);
+}
