@@ -100,7 +100,8 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
     Building b;
     std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 11, 12 };
     for (unsigned code = 17; code <= 31; ++code)
-        codes.push_back (code);
+        if (code != 20 && code != 24 && code != 28) // the envelope, curve and sequencer editors
+            codes.push_back (code);
     for (unsigned code : codes)
     {
         SCOPED_TRACE (code);

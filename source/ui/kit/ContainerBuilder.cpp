@@ -13,6 +13,9 @@
 #include "SliderContainer.h"
 #include "WaveformKnobContainer.h"
 #include "XYControlContainer.h"
+#include "../views/ADSRContainer.h"
+#include "../views/CurveSequencerContainer.h"
+#include "../views/SimpleCurveContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -122,6 +125,35 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
         case 16:
             made = std::make_unique<DropdownListContainer> (parameter, std::move (name), std::move (options), std::move (colours));
             break;
+
+        case 20:
+        {
+            // Sixteen step values, the main parameter among them.
+            requireExtras (extraParameters, 15);
+            std::vector<ParameterBase*> extras;
+            for (auto* extra : extraParameters)
+                extras.push_back (asParameter (extra));
+            made = std::make_unique<CurveSequencerContainer> (asParameter (parameter), std::move (extras), std::move (name));
+            break;
+        }
+
+        case 24:
+        {
+            std::vector<ParameterBase*> extras;
+            for (auto* extra : extraParameters)
+                extras.push_back (asParameter (extra));
+            made = std::make_unique<ADSRContainer> (asParameter (parameter), std::move (extras), std::move (name));
+            break;
+        }
+
+        case 28:
+        {
+            // Extras beyond the second are ignored.
+            auto* display = extraParameters.size() >= 1 ? asUI (extraParameters[0]) : nullptr;
+            auto* mode = extraParameters.size() >= 2 ? asParameter (extraParameters[1]) : nullptr;
+            made = std::make_unique<SimpleCurveContainer> (asParameter (parameter), std::move (name), display, mode);
+            break;
+        }
 
         default:
             // Codes 9 to 12 and 17 to 31 belong to the special views, which add their own cases.
