@@ -1,10 +1,13 @@
 #include "support/UiKitControlFixture.h"
+#include "ui/kit/ContainerBuilder.h"
 #include "ui/views/FilterContainer.h"
 #include "ui/views/FilterResponse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -216,4 +219,31 @@ TEST_F (FilterControl, EngineValuesDrawASecondCurveThatGreyingRemoves)
     displayCells (ParameterIds::FilterCutoff)[0] = 20.0f;
     filter.refresh();
     EXPECT_EQ (uitest::snapshotOf (view()).getPixelAt (x, y).getAlpha(), 0);
+}
+
+TEST (FilterBuilder, Code11MakesAFilterControlOverCutoffAndResonance)
+{
+    uitest::ScopedUIScaleMetrics metrics (590.0f, 590.0f);
+    QuillmoorProcessor processor;
+    auto* parameters = processor.kernel->getParameterList();
+    auto* cutoff = parameters->byIndex[(size_t) ParameterIds::FilterCutoff];
+    auto* resonance = parameters->byIndex[(size_t) ParameterIds::FilterResonance];
+    ContainerBuilder builder;
+
+    std::unique_ptr<UIContainer> made (builder.createContainer (cutoff, "Filter", 11, { resonance }, {}, {}));
+    auto* filter = dynamic_cast<FilterContainer*> (made.get());
+    ASSERT_NE (filter, nullptr);
+    EXPECT_EQ (filter->name, "FILTER");
+    EXPECT_TRUE (filter->needsRefresh) << "the editor's tick refreshes it";
+    EXPECT_EQ (filter->view->xParameter, cutoff);
+    EXPECT_EQ (filter->view->yParameter, resonance);
+    EXPECT_EQ (filter->view->getParentComponent(), filter);
+
+    filter->attach (*processor.valueTreeState);
+    filter->setBounds (0, 0, 300, 200);
+    filter->refresh();
+    EXPECT_EQ (filter->view->getValueLabel().getText(), juce::String ("F: 3500Hz / Q: -3.00dB"));
+
+    EXPECT_THROW (std::unique_ptr<UIContainer> (builder.createContainer (cutoff, "Filter", 11, {}, {}, {})), std::out_of_range)
+        << "the resonance is required";
 }

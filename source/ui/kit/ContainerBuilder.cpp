@@ -13,6 +13,7 @@
 #include "SliderContainer.h"
 #include "WaveformKnobContainer.h"
 #include "XYControlContainer.h"
+#include "../views/FilterContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -105,6 +106,11 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             requireExtras (extraParameters, 1);
             made = std::make_unique<XYControlContainer<XYControlView>> (asParameter (parameter), asParameter (extraParameters[0]),
                                                                         std::move (name));
+            break;
+
+        case 11:
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<FilterContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
             break;
 
         case 13:
