@@ -102,9 +102,6 @@ void FilterView::rebuild()
 
 void FilterView::paint (juce::Graphics& g)
 {
-    if (responsePath.isEmpty())
-        rebuild();
-
     const float w = (float) getWidth();
     const float h = (float) getHeight();
     const float sw = UIScaleMetrics::strokeWidth();

@@ -10,8 +10,9 @@
 // parameter's range and the resonance from bottom to top; the values stay where the drag ends.
 //
 // The curve's own axis (12 Hz to 21.9 kHz) is fixed and independent of the cutoff parameter's range.
-// The curves are cached and rebuilt only after a resize, a parameter change, a new filter type or
-// a change of the engine's values, so a steady note costs nothing between ticks.
+// The curves and the text are rebuilt on the message thread after a resize and at the tick that
+// sees a parameter change, a new filter type or new engine values; painting only draws them, so a
+// steady note costs nothing between ticks.
 class FilterView : public XYControlView
 {
 public:
