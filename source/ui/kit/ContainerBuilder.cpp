@@ -16,6 +16,7 @@
 #include "../views/ADSRContainer.h"
 #include "../views/CurveSequencerContainer.h"
 #include "../views/SimpleCurveContainer.h"
+#include "../views/FilterContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -108,6 +109,11 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             requireExtras (extraParameters, 1);
             made = std::make_unique<XYControlContainer<XYControlView>> (asParameter (parameter), asParameter (extraParameters[0]),
                                                                         std::move (name));
+            break;
+
+        case 11:
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<FilterContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
             break;
 
         case 13:
