@@ -1,5 +1,6 @@
 #include "ContainerBuilder.h"
 
+#include "../views/SampleViewContainer.h"
 #include "BitFlagsGroupContainer.h"
 #include "DoubleSliderContainer.h"
 #include "DropdownListContainer.h"
@@ -121,6 +122,10 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
 
         case 16:
             made = std::make_unique<DropdownListContainer> (parameter, std::move (name), std::move (options), std::move (colours));
+            break;
+
+        case 31:
+            made = std::make_unique<SampleViewContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
             break;
 
         default:
