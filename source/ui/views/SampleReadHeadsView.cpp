@@ -2,6 +2,15 @@
 
 #include "../kit/UIScaleMetrics.h"
 
+namespace
+{
+// A gain or amplitude of 0 or less is invisible, 1 or more opaque.
+float opacity (float level)
+{
+    return juce::jlimit (0.0f, 1.0f, level);
+}
+} // namespace
+
 SampleReadHeadsView::SampleReadHeadsView()
 {
     setInterceptsMouseClicks (false, false);
@@ -29,8 +38,7 @@ void SampleReadHeadsView::paint (juce::Graphics& g)
 
     for (const auto& head : readHeads)
     {
-        // withAlpha clamps: a gain of 0 or less is invisible, 1 or more opaque.
-        g.setColour (juce::Colours::white.withAlpha (head.gain));
+        g.setColour (juce::Colours::white.withAlpha (opacity (head.gain)));
         const float x = w * head.positionFraction;
         g.drawLine (x, 0.0f, x, h, 1.5f * s);
     }
@@ -43,7 +51,7 @@ void SampleReadHeadsView::paint (juce::Graphics& g)
     {
         const float x = w * grain.positionFraction;
         const float y = ((float) grain.channel + 0.5f) * lane + grain.pan * lane * 0.4f;
-        g.setColour (juce::Colours::white.withAlpha (grain.amplitude));
+        g.setColour (juce::Colours::white.withAlpha (opacity (grain.amplitude)));
         g.fillEllipse (x - 0.5f * diameter, y - 0.5f * diameter, diameter, diameter);
     }
 }
