@@ -91,8 +91,8 @@ void SampleViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
         // An id the tree does not know gets no listener; its slot is never flagged.
         if (sampleParameters[slot] == nullptr || tree.getParameter (ids[slot]) == nullptr)
             continue;
-        tree.addParameterListener (ids[slot], this);
         listening[slot] = true;
+        tree.addParameterListener (ids[slot], this);
     }
 
     auto hostFloat = [&tree, this] (int slot) {
@@ -112,7 +112,7 @@ void SampleViewContainer::parameterChanged (const juce::String& parameterID, flo
 {
     for (int slot = 0; slot < slotCount; ++slot)
     {
-        if (sampleParameters[(size_t) slot] != nullptr && parameterID == ids[(size_t) slot])
+        if (listening[(size_t) slot].load (std::memory_order_relaxed) && parameterID == ids[(size_t) slot])
         {
             // Value first, flag second: refresh takes the flag before it reads the value, so a
             // change that lands during a refresh is applied at the next one.

@@ -101,7 +101,8 @@ private:
     std::array<ParameterBase*, slotCount> sampleParameters {};
     // Made once at construction, read by the listener on any thread.
     std::array<juce::String, slotCount> ids;
-    std::array<bool, slotCount> listening {};
+    // Set at attach for the ids the tree knows, before the listener is registered.
+    std::array<std::atomic<bool>, slotCount> listening {};
     std::array<PendingValue, slotCount> pending;
     SampleBufferHandOver handOver;
 
