@@ -59,18 +59,25 @@ TEST_F (ViewsSampleHandOver, EveryTickShowsOneWholeCallAndTheLastCallWins)
     container->refresh();
     auto& window = windowOf (*container);
 
-    // Even calls name a stereo pair, odd calls a mono buffer; call k has 1,000 + k frames. The
-    // buffers never change, so every tick may read them.
-    constexpr int calls = 3000;
+    // Writer A: even calls name a stereo pair, odd calls a mono buffer; call k has 1,000 + k
+    // frames. Writer B, at the same time: the pair swapped, 4,000 + j frames. The buffers never
+    // change, so every tick may read them.
+    constexpr int callsA = 2000, callsB = 500;
     std::vector<float> left (5000, 0.5f), right (5000, -0.5f), mono (5000, 0.25f);
     float* stereoChannels[] { left.data(), right.data() };
+    float* swappedChannels[] { right.data(), left.data() };
     float* monoChannels[] { mono.data() };
 
-    std::atomic<bool> done { false };
-    std::thread writer ([&] {
+    std::atomic<bool> doneB { false }, done { false };
+    std::thread writerB ([&] {
+        for (int j = 0; j < callsB; ++j)
+            container->setSampleBuffer (swappedChannels, 2, 4000 + (uint64_t) j);
+        doneB = true;
+    });
+    std::thread writerA ([&] {
         auto& gain = *tree.getParameter ("SampleGain");
         auto& reverse = *tree.getParameter ("Reverse");
-        for (int k = 0; k < calls; ++k)
+        for (int k = 0; k < callsA; ++k)
         {
             if (k % 2 == 0)
                 container->setSampleBuffer (stereoChannels, 2, 1000 + (uint64_t) k);
@@ -82,6 +89,9 @@ TEST_F (ViewsSampleHandOver, EveryTickShowsOneWholeCallAndTheLastCallWins)
                 reverse.setValueNotifyingHost (k % 2 == 0 ? 1.0f : 0.0f);
             }
         }
+        while (! doneB)
+            std::this_thread::yield();
+        container->setSampleBuffer (monoChannels, 1, 3333);
         gain.setValueNotifyingHost (gain.convertTo0to1 (-6.0f));
         reverse.setValueNotifyingHost (1.0f);
         done = true;
@@ -92,18 +102,29 @@ TEST_F (ViewsSampleHandOver, EveryTickShowsOneWholeCallAndTheLastCallWins)
         container->refresh();
         ++ticks;
         const auto& first = window.getWaveform (0);
+        const auto& second = window.getWaveform (1);
         const auto length = first.getLength();
+        ASSERT_EQ (viewOf (*container).getSampleLength(), length);
         if (length < 1000)
             return; // nothing handed over yet
+        if (length >= 4000)
+        {
+            ASSERT_EQ (window.getChannelCount(), 2u) << length;
+            ASSERT_EQ (first.getChannel(), right.data()) << length;
+            ASSERT_EQ (second.getChannel(), left.data()) << length;
+            ASSERT_EQ (second.getLength(), length);
+            return;
+        }
+        if (length == 3333)
+            return;
         const auto k = length - 1000;
         const bool stereo = k % 2 == 0;
         ASSERT_EQ (window.getChannelCount(), stereo ? 2u : 1u) << "call " << k;
         ASSERT_EQ (first.getChannel(), stereo ? left.data() : mono.data()) << "call " << k;
-        ASSERT_EQ (viewOf (*container).getSampleLength(), length);
         if (stereo)
         {
-            ASSERT_EQ (window.getWaveform (1).getChannel(), right.data());
-            ASSERT_EQ (window.getWaveform (1).getLength(), length);
+            ASSERT_EQ (second.getChannel(), right.data());
+            ASSERT_EQ (second.getLength(), length);
         }
     };
     while (! done)
@@ -112,10 +133,11 @@ TEST_F (ViewsSampleHandOver, EveryTickShowsOneWholeCallAndTheLastCallWins)
         if (::testing::Test::HasFatalFailure())
             break;
     }
-    writer.join();
+    writerA.join();
+    writerB.join();
     check();
 
-    EXPECT_EQ (window.getWaveform (0).getLength(), 1000u + calls - 1) << "the last call wins";
+    EXPECT_EQ (window.getWaveform (0).getLength(), 3333u) << "the last call wins";
     EXPECT_EQ (window.getChannelCount(), 1u);
     EXPECT_NEAR (window.getWaveform (0).displayGain, 0.501f, 0.001f) << "SampleGain -6 dB";
     EXPECT_TRUE (window.getWaveform (0).reversed);

@@ -62,7 +62,10 @@ public:
     void loopStartMoved (float position) override;
 
     // Any thread, never blocks: the sample to show from the next refresh on. The channels must stay
-    // allocated until a later call names others or the container is destroyed.
+    // allocated until a later call names others or the container is destroyed. Their frames may
+    // still be rewritten after the call (a recording that starts over, a second change of sample
+    // before the next tick): the display then misdraws for a tick, never reads outside the length
+    // it was given, and the writer is never made to wait for it.
     void setSampleBuffer (float* const* channels, unsigned numChannels, uint64_t numSamples) override;
     // Message thread: how the sample view tests, loads and crops; null refuses drops and loads.
     void setSampleViewDelegate (SampleViewDelegate* delegate) override;
