@@ -19,8 +19,8 @@ inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> 
                              false);
 }
 
-// A press, drags through the given points and a release at the last one, delivered to the
-// component (and, as the container's child forwarder would, nowhere else).
+// A press, drags through the given points and a release at the last one, delivered to this
+// component only: a container that forwards its children's presses does not see them.
 inline void pressDragRelease (juce::Component& component, std::initializer_list<juce::Point<float>> points, bool rightButton = false)
 {
     const auto* first = points.begin();
