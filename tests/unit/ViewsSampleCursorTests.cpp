@@ -9,15 +9,14 @@ namespace
 {
 using ViewsSampleCursors = SampleViewFixture;
 
-// A left-button drag of a cursor to x (in the control view's pixels).
-void dragCursor (SampleCursor& cursor, SampleControlView& controls, float x)
+// A left-button drag of a cursor, grabbed near its line, to x in the control view's pixels.
+void dragCursor (SampleCursor& cursor, float x)
 {
     const juce::Point<float> grab (2.0f, 50.0f);
     cursor.mouseDown (uitest::mouseAt (cursor, grab));
     const auto target = juce::Point<float> (x, 50.0f) - cursor.getPosition().toFloat();
     cursor.mouseDrag (uitest::mouseAt (cursor, target));
     cursor.mouseUp (uitest::mouseAt (cursor, target));
-    juce::ignoreUnused (controls);
 }
 
 // Snapshots keep premultiplied pixels: a colour comes back off by up to one step of its alpha.
@@ -67,7 +66,7 @@ TEST_F (ViewsSampleCursors, DraggingPastEitherEndSetsTheParameterToItsLimitWitho
     {
         SCOPED_TRACE (testing::Message() << c.id << " dragged to " << c.x);
         auto& cursor = controls.getCursor (c.cursor);
-        dragCursor (cursor, controls, c.x);
+        dragCursor (cursor, c.x);
         EXPECT_FLOAT_EQ (hostValue (c.id), c.expected);
         EXPECT_FLOAT_EQ (cursor.position, c.expected / 100.0f) << "the dragged cursor moved at once";
         EXPECT_FALSE (cursor.pressed);
