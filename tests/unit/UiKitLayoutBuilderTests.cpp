@@ -98,10 +98,8 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
 {
     using namespace ParameterIds;
     Building b;
-    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 12 };
-    for (unsigned code = 17; code <= 31; ++code)
-        if (code != 20 && code != 24 && code != 28) // the envelope, curve and sequencer editors
-            codes.push_back (code);
+    // Out of range, and the view codes whose views are not built yet.
+    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 12, 17, 18, 19, 21, 22, 23, 25, 26, 27, 29, 30 };
     for (unsigned code : codes)
     {
         SCOPED_TRACE (code);
