@@ -13,6 +13,9 @@
 #include "SliderContainer.h"
 #include "WaveformKnobContainer.h"
 #include "XYControlContainer.h"
+#include "../views/CompressorViewContainer.h"
+#include "../views/DoubleFilterContainer.h"
+#include "../views/MultibandCompressorContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -107,6 +110,13 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
                                                                         std::move (name));
             break;
 
+        case 12:
+        {
+            auto [first, second] = sortFilterParameters (parameter, extraParameters);
+            made = std::make_unique<DoubleFilterContainer> (first, second, std::move (name));
+            break;
+        }
+
         case 13:
             made = std::make_unique<RadioContainer> (asParameter (parameter), std::move (name), std::move (options));
             break;
@@ -121,6 +131,16 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
 
         case 16:
             made = std::make_unique<DropdownListContainer> (parameter, std::move (name), std::move (options), std::move (colours));
+            break;
+
+        case 29:
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<CompressorViewContainer> (asUI (parameter), asParameter (extraParameters[0]),
+                                                              asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 30:
+            made = std::make_unique<MultibandCompressorContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
             break;
 
         default:
