@@ -100,7 +100,7 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
     Building b;
     std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 11 };
     for (unsigned code = 17; code <= 31; ++code)
-        if (code != 29 && code != 30) // the compressor views
+        if (code != 21 && code != 26 && code != 27 && code != 29 && code != 30) // the compressor, waveshaper and table views
             codes.push_back (code);
     for (unsigned code : codes)
     {

@@ -4,6 +4,9 @@
 #include "ui/views/CompressorViewContainer.h"
 #include "ui/views/DoubleFilterContainer.h"
 #include "ui/views/MultibandCompressorContainer.h"
+#include "ui/views/TableWaveshaperViewContainer.h"
+#include "ui/views/WaveshaperViewContainer.h"
+#include "ui/views/WavetableViewContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ struct Case
 };
 } // namespace
 
-TEST (ViewsBuilderFurtherCodes, CompressorAndFilterCodesMakeTheirContainersOrThrowWithoutTheirExtras)
+TEST (ViewsBuilderFurtherCodes, EachCodeMakesItsContainerOrThrowsWithoutItsExtras)
 {
     const std::vector<Case> cases {
         { 12, 1, { 2, 3, 4, 5, 6, 7, 8 },
@@ -75,6 +78,34 @@ TEST (ViewsBuilderFurtherCodes, CompressorAndFilterCodesMakeTheirContainersOrThr
               EXPECT_EQ (bands[2]->name, "HIGH");
           } },
         { 30, 0, {}, [] (UIContainer& c, ParameterTree&) { EXPECT_TRUE (dynamic_cast<MultibandCompressorContainer&> (c).bands.empty()); } },
+        { 21, 1, {},
+          [] (UIContainer& c, ParameterTree& p) {
+              auto& shaper = dynamic_cast<WaveshaperViewContainer&> (c);
+              EXPECT_EQ (shaper.window.verticalParameter, nullptr);
+              EXPECT_EQ (c.parameter, p.at (1));
+              EXPECT_FALSE (c.needsRefresh);
+          } },
+        { 21, 1, { 2, 3 },
+          [] (UIContainer& c, ParameterTree& p) {
+              auto& shaper = dynamic_cast<WaveshaperViewContainer&> (c);
+              EXPECT_EQ (shaper.window.verticalParameter, p.parameter (2));
+              EXPECT_EQ (shaper.window.horizontalParameter, p.parameter (3));
+          } },
+        { 21, 1, { 2 }, nullptr },
+        { 26, 1, { 2 },
+          [] (UIContainer& c, ParameterTree& p) {
+              auto& wavetable = dynamic_cast<WavetableViewContainer&> (c);
+              EXPECT_EQ (wavetable.extraParameter, p.parameter (2));
+              EXPECT_TRUE (c.needsRefresh);
+          } },
+        { 26, 1, {}, nullptr },
+        { 27, 1, { 2, 4 },
+          [] (UIContainer& c, ParameterTree& p) {
+              auto& table = dynamic_cast<TableWaveshaperViewContainer&> (c);
+              EXPECT_EQ (table.extraParameter, p.parameter (2));
+              EXPECT_EQ (table.symmetrySwitch.parameter, p.at (4));
+          } },
+        { 27, 1, { 2 }, nullptr },
     };
 
     uitest::ScopedUIScaleMetrics metrics;

@@ -16,6 +16,9 @@
 #include "../views/CompressorViewContainer.h"
 #include "../views/DoubleFilterContainer.h"
 #include "../views/MultibandCompressorContainer.h"
+#include "../views/TableWaveshaperViewContainer.h"
+#include "../views/WaveshaperViewContainer.h"
+#include "../views/WavetableViewContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -131,6 +134,29 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
 
         case 16:
             made = std::make_unique<DropdownListContainer> (parameter, std::move (name), std::move (options), std::move (colours));
+            break;
+
+        case 21:
+            // Exactly one extra is not a form of this view: the second is required as well.
+            if (extraParameters.empty())
+            {
+                made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), nullptr, nullptr, std::move (name));
+                break;
+            }
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                              asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 26:
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<WavetableViewContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
+            break;
+
+        case 27:
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<TableWaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                                   asParameter (extraParameters[1]), std::move (name));
             break;
 
         case 29:
