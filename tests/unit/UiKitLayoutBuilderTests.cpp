@@ -99,7 +99,7 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
     using namespace ParameterIds;
     Building b;
     // Out of range, and the view codes whose views are not built yet.
-    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 12, 17, 18, 19, 21, 22, 23, 25, 26, 27, 29, 30 };
+    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 17, 18, 19, 22, 23, 25 };
     for (unsigned code : codes)
     {
         SCOPED_TRACE (code);

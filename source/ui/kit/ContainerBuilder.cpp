@@ -18,6 +18,12 @@
 #include "../views/CurveSequencerContainer.h"
 #include "../views/SimpleCurveContainer.h"
 #include "../views/FilterContainer.h"
+#include "../views/CompressorViewContainer.h"
+#include "../views/DoubleFilterContainer.h"
+#include "../views/MultibandCompressorContainer.h"
+#include "../views/TableWaveshaperViewContainer.h"
+#include "../views/WaveshaperViewContainer.h"
+#include "../views/WavetableViewContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -116,6 +122,12 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             requireExtras (extraParameters, 1);
             made = std::make_unique<FilterContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
             break;
+        case 12:
+        {
+            auto [first, second] = sortFilterParameters (parameter, extraParameters);
+            made = std::make_unique<DoubleFilterContainer> (first, second, std::move (name));
+            break;
+        }
 
         case 13:
             made = std::make_unique<RadioContainer> (asParameter (parameter), std::move (name), std::move (options));
@@ -163,6 +175,39 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
         }
         case 31:
             made = std::make_unique<SampleViewContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
+            break;
+
+        case 21:
+            // Exactly one extra is not a form of this view: the second is required as well.
+            if (extraParameters.empty())
+            {
+                made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), nullptr, nullptr, std::move (name));
+                break;
+            }
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                              asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 26:
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<WavetableViewContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
+            break;
+
+        case 27:
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<TableWaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                                   asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 29:
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<CompressorViewContainer> (asUI (parameter), asParameter (extraParameters[0]),
+                                                              asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 30:
+            made = std::make_unique<MultibandCompressorContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
             break;
 
         default:
