@@ -343,6 +343,33 @@ TEST (EditorRefresh, DestinationListsShowEachDestinationInTheColourOfItsSection)
     EXPECT_EQ (colourOf (list, "Vibrato Amount"), juce::Colour (0xffffa600));
 }
 
+TEST (EditorRefresh, TheTimerTakesThePresetFlagsAndRefreshesTheHeader)
+{
+    ScopedNoDisplay noDisplay;
+    uitest::ScopedUIScaleMetrics metrics;
+    QuillmoorProcessor processor;
+    QuillmoorEditor editor (processor);
+    auto& manager = *processor.presetManager;
+    auto* current = manager.currentPreset.load();
+    ASSERT_NE (current, nullptr);
+    editor.timerCallback();
+
+    manager.modified.store (true);
+    manager.headerRefresh.store (true);
+    editor.header->presetList.clear();
+    manager.listChanged.store (true);
+    editor.timerCallback();
+    EXPECT_FALSE (manager.headerRefresh.load());
+    EXPECT_FALSE (manager.listChanged.load());
+    EXPECT_EQ (editor.header->presetNameButton.getButtonText(), "*" + current->name);
+    EXPECT_EQ (editor.header->presetList, manager.getFilteredPresets());
+
+    // Without the flags a tick leaves the header alone.
+    editor.header->presetNameButton.setButtonText ("untouched");
+    editor.timerCallback();
+    EXPECT_EQ (editor.header->presetNameButton.getButtonText(), "untouched");
+}
+
 TEST (EditorRefresh, UndoAndRedoFollowTheUndoHistoryAfterADiceRoll)
 {
     ScopedNoDisplay noDisplay;

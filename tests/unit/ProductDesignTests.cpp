@@ -438,6 +438,19 @@ TEST (ProductDesign, SamplePageAndVoicesSectionPlacement)
     EXPECT_EQ (editor.containers.at (ModWheelAmount1)->getY(), editor.containers.at (ModWheelDestination1)->getY());
     EXPECT_GT (editor.containers.at (ModWheelAmount1)->getX(), editor.containers.at (ModWheelDestination1)->getX());
 
+    // Untitled sections of the MOTION page keep their title row; those of the SAMPLE page have none.
+    auto* motion = design.pages.at (4);
+    motion->setBounds (0, 0, 1000, 300);
+    const auto motionSections = sectionsOf (*motion);
+    EXPECT_GT (motionSections[0]->titleHeight, 0.0f);
+    EXPECT_FLOAT_EQ (motionSections[0]->titleHeight, motionSections[1]->titleHeight);
+    EXPECT_EQ (editor.containers.at (MotionSeqState)->getY(),
+               (int) ((float) motionSections[0]->contentArea.getY() + motionSections[1]->titleHeight));
+    samplePage->resized();
+    EXPECT_FLOAT_EQ (sections[0]->titleHeight, 0.0f);
+    EXPECT_FALSE (sections[0]->titleLabel.isVisible());
+    EXPECT_EQ (editor.containers.at (Record)->getY(), sections[0]->contentArea.getY());
+
     // Alternates share their cell; the switch rule shows one of them.
     auto* arpeggiator = design.pages.at (0)->items.at (5).section;
     arpeggiator->setBounds (0, 0, 300, 110);
