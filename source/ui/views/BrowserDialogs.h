@@ -73,6 +73,9 @@ public:
     // there is no delegate.
     void save();
 
+    // Enables the save button exactly while the name field holds text.
+    void updateSaveButton();
+
     void resized() override;
     void visibilityChanged() override;
 
@@ -84,7 +87,4 @@ public:
     juce::TextEditor nameField;
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton cancelButton { "CANCEL" };
-
-private:
-    void updateSaveButton();
 };

@@ -136,7 +136,10 @@ void PresetBrowser::showPreset (Preset* preset)
 
     if (preset->kind != PresetKind::Default)
     {
+        // The field reports the change later, from the message loop; the save button follows the
+        // name at once, so that SAVE AS... right after this saves the preloaded name.
         saveAsDialog.nameField.setText (preset->name, true);
+        saveAsDialog.updateSaveButton();
         saveAsDialog.categoriesSelector.setSelectedCategories (presetCategories);
     }
 }
