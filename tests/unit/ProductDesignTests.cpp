@@ -491,7 +491,9 @@ TEST (ProductDesign, TheEditorMakesAContainerForEveryCodeItKnowsAndColoursItsSec
                 if (found == editor.containers.end())
                     continue;
                 EXPECT_EQ (found->second->getParentComponent(), section) << index;
-                EXPECT_EQ (found->second->accentColour, section->colour) << index;
+                // The envelope editor hands the colour to its sliders and keeps its own.
+                if (design.controls[index].uiType != 24)
+                    EXPECT_EQ (found->second->accentColour, section->colour) << index;
                 EXPECT_EQ (design.controls[index].colour, section->colour) << index;
             }
 }
