@@ -98,9 +98,10 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
 {
     using namespace ParameterIds;
     Building b;
-    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 11, 12 };
+    std::vector<unsigned> codes { 32, 4294967295u, 11, 12 };
     for (unsigned code = 17; code <= 31; ++code)
-        codes.push_back (code);
+        if (code != 17 && code != 18 && code != 19 && code != 22 && code != 23 && code != 25) // the further views
+            codes.push_back (code);
     for (unsigned code : codes)
     {
         SCOPED_TRACE (code);
