@@ -57,7 +57,11 @@ juce::String FireflyViewContainer::frequencyText (float hz)
         hz = 0.0f;
     const float n = hzToNote (hz);
     const int nearest = roundToIndex (n);
-    const float deviation = n - (float) nearest;
+    // Rounded to the two decimals shown before the sign is chosen, so that a note in tune reads
+    // 0.00 rather than -0.00 or +0.00.
+    float deviation = std::round ((n - (float) nearest) * 100.0f) / 100.0f;
+    if (deviation == 0.0f)
+        deviation = 0.0f;
     return midiNoteName (nearest) + "\n" + (deviation > 0.0f ? "+" : "") + juce::String (deviation, 2) + "\n"
            + juce::String (hz, 1) + "Hz";
 }
