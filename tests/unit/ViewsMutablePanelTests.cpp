@@ -63,6 +63,13 @@ TEST_F (ViewsMutablePanel, EntriesStackByWeightAndARightClickOffersThePositionUn
     // Weights that add up to nothing lay nothing out.
     panel.setLayoutEntries ({ { panel.sliders[2].get(), 0 } });
     EXPECT_TRUE (panel.sliders[2]->getBounds().isEmpty());
+
+    // Built over two parameters (the builder refuses that), the third controls stay unbound.
+    MutableContainer two ({ parameterAt (ParameterIds::ModWheelAmount1), parameterAt (ParameterIds::Fine) }, "");
+    two.attach (tree);
+    two.setLayoutEntries ({ { two.sliders[2].get(), 1 } });
+    two.refresh();
+    EXPECT_EQ (two.sliders[2]->parameter, nullptr);
 }
 
 TEST_F (ViewsMutablePanel, ChangesFromAnotherThreadAppearAtTheNextRefreshAndThosePastTheEntriesAreDropped)
