@@ -94,12 +94,11 @@ TEST (UiKitLayoutBuilder, EveryKitCodeMakesItsContainer)
     }
 }
 
-TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
+TEST (UiKitLayoutBuilder, CodesOutsideTheCatalogueGiveNull)
 {
     using namespace ParameterIds;
     Building b;
-    // Out of range, and the view codes whose views are not built yet.
-    std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 17, 18, 19, 22, 23, 25 };
+    std::vector<unsigned> codes { 32, 4294967295u };
     for (unsigned code : codes)
     {
         SCOPED_TRACE (code);

@@ -24,6 +24,14 @@
 #include "../views/TableWaveshaperViewContainer.h"
 #include "../views/WaveshaperViewContainer.h"
 #include "../views/WavetableViewContainer.h"
+#include "../views/FireflyViewContainer.h"
+#include "../views/GranulizerViewContainer.h"
+#include "../views/MultiOscilloscopeContainer.h"
+#include "../views/MutableContainer.h"
+#include "../views/PhaserViewContainer.h"
+#include "../views/StepSequencerContainer.h"
+#include "../views/TimeStopXYControlContainer.h"
+#include "../views/XYMidiContainer.h"
 
 #include <memory>
 #include <stdexcept>
@@ -122,12 +130,26 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             requireExtras (extraParameters, 1);
             made = std::make_unique<FilterContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
             break;
+
         case 12:
         {
             auto [first, second] = sortFilterParameters (parameter, extraParameters);
             made = std::make_unique<DoubleFilterContainer> (first, second, std::move (name));
             break;
         }
+        case 9:
+            requireExtras (extraParameters, 2);
+            made = std::make_unique<TimeStopXYControlContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                                 asParameter (extraParameters[1]), std::move (name));
+            break;
+
+        case 10:
+            // With a single extra the pad has no hold switch and never springs back.
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<XYMidiContainer> (asParameter (parameter), asParameter (extraParameters[0]),
+                                                      extraParameters.size() >= 2 ? asParameter (extraParameters[1]) : nullptr,
+                                                      std::move (name));
+            break;
 
         case 13:
             made = std::make_unique<RadioContainer> (asParameter (parameter), std::move (name), std::move (options));
@@ -210,8 +232,46 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             made = std::make_unique<MultibandCompressorContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
             break;
 
+        case 17:
+            made = std::make_unique<MultiOscilloscopeContainer> (asUI (parameter), std::move (name));
+            break;
+
+        case 18:
+            made = std::make_unique<GranulizerViewContainer> (asUI (parameter), std::move (name));
+            break;
+
+        case 19:
+        {
+            std::vector<Parameter*> steps;
+            for (auto* extra : extraParameters)
+                steps.push_back (asParameter (extra));
+            made = std::make_unique<StepSequencerContainer> (asParameter (parameter), std::move (steps), std::move (name));
+            break;
+        }
+
+        case 22:
+            requireExtras (extraParameters, 1);
+            made = std::make_unique<PhaserViewContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
+            break;
+
+        case 23:
+        {
+            // The panel binds three parameters: with fewer it is refused.
+            if (extraParameters.size() < 2)
+                return nullptr;
+            std::vector<Parameter*> panel { asParameter (parameter) };
+            for (auto* extra : extraParameters)
+                panel.push_back (asParameter (extra));
+            made = std::make_unique<MutableContainer> (std::move (panel), std::move (name));
+            break;
+        }
+
+        case 25:
+            made = std::make_unique<FireflyViewContainer> (asUI (parameter), std::move (name));
+            break;
+
         default:
-            // Codes 9 to 12 and 17 to 31 belong to the special views, which add their own cases.
+            // A code outside the catalogue makes nothing.
             return nullptr;
     }
     return made.release();
