@@ -6,6 +6,7 @@
 #include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/QuillmoorEditor.h"
+#include "ui/kit/Page.h"
 #include "ui/kit/Section.h"
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/views/CurveSequencerContainer.h"
