@@ -46,6 +46,19 @@ PluginHeader::PluginHeader (juce::XmlElement* productLogoSvg, juce::Image image,
     presetNameButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff1d1d1d));
     presetNameButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
     presetNameButton.onClick = [this] { presetNameClicked(); };
+
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+    undoButton.setEnabled (false);
+    redoButton.setEnabled (false);
+    undoButton.onClick = [this] {
+        if (delegate != nullptr)
+            delegate->undo();
+    };
+    redoButton.onClick = [this] {
+        if (delegate != nullptr)
+            delegate->redo();
+    };
 }
 
 PluginHeader::~PluginHeader()
@@ -64,6 +77,16 @@ void PluginHeader::setPresetName (juce::String name)
 {
     const bool modified = presetManager != nullptr && presetManager->modified.load();
     presetNameButton.setButtonText (modified ? "*" + name : name);
+}
+
+void PluginHeader::setUndoEnabled (bool enabled)
+{
+    undoButton.setEnabled (enabled);
+}
+
+void PluginHeader::setRedoEnabled (bool enabled)
+{
+    redoButton.setEnabled (enabled);
 }
 
 void PluginHeader::resized()

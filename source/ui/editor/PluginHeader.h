@@ -29,6 +29,9 @@ public:
     void setPresetList (std::vector<Preset*> presets);
     // The preset name, with a "*" before it while the preset is modified.
     void setPresetName (juce::String name);
+    // Whether the undo and the redo button can be clicked; both start disabled.
+    void setUndoEnabled (bool enabled);
+    void setRedoEnabled (bool enabled);
 
     void resized() override;
 
@@ -47,6 +50,8 @@ public:
     PresetManager* presetManager = nullptr;
     PluginHeaderDelegate* delegate = nullptr;
     juce::TextButton presetNameButton;
+    juce::ImageButton undoButton;
+    juce::ImageButton redoButton;
     std::vector<Preset*> presetList;
 
 private:
