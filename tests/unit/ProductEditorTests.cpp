@@ -423,6 +423,20 @@ TEST_F (ProductEditor, MotionSequencerGetsLengthRandomnessAndThePlayedStep)
     EXPECT_FALSE (sequencer->steps[3]->flashing) << "a step that stays is flashed only once";
 }
 
+TEST_F (ProductEditor, EveryControlDescriptionHasItsContainer)
+{
+    openEditor();
+    int described = 0;
+    for (const auto& [index, description] : editor->design->createControlDescriptions())
+    {
+        if (description.uiType < 0)
+            continue;
+        ++described;
+        EXPECT_EQ (editor->containers.count (index), 1u) << index << " (code " << description.uiType << ")";
+    }
+    EXPECT_EQ (described, 127);
+}
+
 TEST_F (ProductEditor, ControlsTakeTheirProductSettings)
 {
     harness.setParameter ("FilterType", 3.0f);
