@@ -326,6 +326,31 @@ TEST_F (ProductEditor, CropKeepsTheStretchBetweenStartAndEndAndResetsThem)
     EXPECT_FLOAT_EQ (value ("SampleEnd"), 50.0f);
 }
 
+TEST_F (ProductEditor, LoadOpensTheAudioFileChooser)
+{
+    if (! uitest::displayAvailable())
+        GTEST_SKIP() << "the chooser is a window of its own";
+    openEditor();
+    const auto chooserShown = [] {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i))
+                if (window->getName() == "Open audio file..." && window->isVisible())
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE (chooserShown());
+
+    auto* load = dynamic_cast<SimpleButtonContainer*> (editor->containers.at (LoadSample).get());
+    ASSERT_NE (load, nullptr);
+    load->button.triggerClick();
+    EXPECT_TRUE (uitest::pumpMessagesUntil (chooserShown, 3000));
+
+    // Closing the editor takes the chooser with it; nothing was loaded.
+    editor.reset();
+    uitest::pumpMessagesFor (50);
+    EXPECT_FALSE (chooserShown());
+}
+
 TEST_F (ProductEditor, RecordingWarningCoversTheSourceControlWhileTheInputIsRecorded)
 {
     openEditor (true);
@@ -388,6 +413,26 @@ TEST_F (ProductEditor, SampleViewShowsTheCurrentSampleAtOnceAndTheVoicesReadHead
     harness.loadSample (777, [] (size_t) { return 0.1f; });
     editor->timerCallback();
     EXPECT_EQ (view->getSampleView().getSampleLength(), 777u);
+
+    // A recording shows while it grows, and the finished recording as the new sample.
+    harness.input = [] (int, size_t) { return 0.25f; };
+    harness.setParameter ("RecordingSource", 0.0f);
+    harness.setParameter ("Record", 1.0f);
+    harness.render (256 * 8);
+    const auto shownLength = [&] {
+        editor->timerCallback();
+        return view->getSampleView().getSampleLength();
+    };
+    EXPECT_TRUE (uitest::pumpMessagesUntil ([&] { return shownLength() != 777u; })) << "the growing recording is shown";
+    EXPECT_LE (shownLength(), 256u * 8u);
+    harness.setParameter ("Record", 0.0f);
+    harness.render (256 * 2);
+    uint64_t recorded = 0;
+    EXPECT_TRUE (uitest::pumpMessagesUntil ([&] {
+        kernel().sampleStore.read ([&] (const SampleBuffer& sample) { recorded = sample.length; });
+        return recorded != 777u && shownLength() == recorded;
+    })) << "the finished recording becomes the sample and the view shows it";
+    EXPECT_GT (recorded, 0u);
 }
 
 TEST_F (ProductEditor, MotionSequencerGetsLengthRandomnessAndThePlayedStep)
