@@ -129,6 +129,7 @@ Editor::Editor (PluginProcessor& p, PluginDesign* d, ContainerBuilder* b)
     }
 
     header->browser->setDirectories (std::vector<PresetObject*> (presetManager->directories.begin(), presetManager->directories.end()));
+    header->browser->showFilter (presetManager->selectedDirectory, presetManager->searchText);
     header->setPresetList (presetManager->getFilteredPresets());
 
     chooseInitialSize();

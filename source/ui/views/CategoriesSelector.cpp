@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr int kButtonsPerRow = 4;
-}
-
 CategoriesSelector::~CategoriesSelector()
 {
+    for (auto& button : buttons)
+        button->setLookAndFeel (nullptr);
     buttons.clear();
 }
 
@@ -16,25 +13,26 @@ void CategoriesSelector::setCategories (std::vector<juce::String> categories)
 {
     for (const auto& category : categories)
     {
-        auto button = std::make_unique<juce::ToggleButton> (category.toUpperCase());
-        auto* b = button.get();
-        b->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
-        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff00b8f8));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
-        b->setLookAndFeel (&lookAndFeel);
-        b->onClick = [this, category, b] { toggleCategory (category, b); };
-        addAndMakeVisible (b);
-        buttons.push_back (std::move (button));
+        auto owned = std::make_unique<juce::ToggleButton> (category.toUpperCase());
+        auto* button = owned.get();
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
+        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff00b8f8));
+        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
+        button->setLookAndFeel (&lookAndFeel);
+        button->onClick = [this, category, button] { toggleCategory (category, button); };
+        addAndMakeVisible (button);
+        buttons.push_back (std::move (owned));
     }
     resized();
 }
 
 void CategoriesSelector::setSelectedCategories (std::vector<juce::String> selected)
 {
-    for (auto& b : buttons)
+    for (auto& button : buttons)
     {
-        const auto key = b->getButtonText().toLowerCase();
-        b->setToggleState (std::find (selected.begin(), selected.end(), key) != selected.end(), juce::dontSendNotification);
+        const auto key = button->getButtonText().toLowerCase();
+        const bool on = std::find (selected.begin(), selected.end(), key) != selected.end();
+        button->setToggleState (on, juce::dontSendNotification);
     }
     selectedCategories = std::move (selected);
 }
@@ -46,21 +44,72 @@ void CategoriesSelector::toggleCategory (const juce::String& category, juce::But
         selectedCategories.push_back (key);
     else
         selectedCategories.erase (std::remove (selectedCategories.begin(), selectedCategories.end(), key), selectedCategories.end());
+
     if (delegate != nullptr)
         delegate->categoriesChanged (selectedCategories);
 }
 
 void CategoriesSelector::resized()
 {
-    if (buttons.empty())
-        return;
-    const int rows = ((int) buttons.size() + kButtonsPerRow - 1) / kButtonsPerRow;
-    const float w = (float) getWidth() / kButtonsPerRow;
-    const float h = (float) getHeight() / (float) rows;
-    for (size_t i = 0; i < buttons.size(); ++i)
+    layoutArea = getLocalBounds();
+    const auto w = (float) layoutArea.getWidth();
+
+    struct Place
     {
-        const int row = (int) i / kButtonsPerRow;
-        const int column = (int) i % kButtonsPerRow;
-        buttons[i]->setBounds ((int) (column * w), (int) (row * h), (int) w, (int) h);
+        float x = 0.0f;
+        int row = 0;
+        float width = 0.0f;
+    };
+    std::vector<Place> places (buttons.size());
+    int rows = 1;
+
+    // A button's share of the width follows the length of its text, a space included.
+    const auto lengthOf = [] (juce::Button* b) { return (float) (b->getButtonText().length() + 1); };
+
+    if (singleRow)
+    {
+        float sum = 0.0f;
+        for (auto& b : buttons)
+            sum += lengthOf (b.get());
+        float x = 0.0f;
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            places[i] = { x, 0, sum > 0.0f ? lengthOf (buttons[i].get()) / sum * w : 0.0f };
+            x += places[i].width;
+        }
     }
+    else
+    {
+        size_t rowStart = 0;
+        float x = 0.0f;
+        // Shifts the buttons of a row so that the row sits in the middle.
+        const auto centreRow = [&] (size_t from, size_t to, float rowWidth) {
+            float position = (w - rowWidth) / 2.0f;
+            for (size_t j = from; j < to; ++j)
+            {
+                places[j].x = position;
+                position += places[j].width;
+            }
+        };
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            const float width = lengthOf (buttons[i].get()) / 9.5f * w / 3.0f;
+            if (x + width >= w)
+            {
+                centreRow (rowStart, i, x);
+                rowStart = i;
+                ++rows;
+                x = 0.0f;
+            }
+            places[i] = { x, rows - 1, width };
+            x += width;
+        }
+        centreRow (rowStart, buttons.size(), x);
+    }
+
+    const auto areaHeight = (float) layoutArea.getHeight();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setBounds ((int) ((float) layoutArea.getX() + places[i].x),
+                               (int) ((float) places[i].row / (float) rows * areaHeight + (float) layoutArea.getY()),
+                               (int) places[i].width, (int) (areaHeight / (float) rows));
 }

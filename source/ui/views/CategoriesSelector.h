@@ -11,28 +11,39 @@ class CategoriesSelectorDelegate
 {
 public:
     virtual ~CategoriesSelectorDelegate() = default;
+    // A copy of the selector's selected categories after a button was toggled.
     virtual void categoriesChanged (std::vector<juce::String> selected) = 0;
 };
 
-// The preset browser's category buttons, any number of which may be on. Categories are shown upper
-// case and kept in lower case. The buttons sit in equal rows of at most four for now.
+// A block of category toggle buttons, any number of which may be on: the browser's category filter,
+// and the save-as dialog's choice of categories. Categories are shown upper case and kept and
+// compared in lower case.
 class CategoriesSelector : public juce::Component
 {
 public:
     CategoriesSelector() = default;
     ~CategoriesSelector() override;
 
-    // One toggle button per category, in order.
+    CategoriesSelector (const CategoriesSelector&) = delete;
+    CategoriesSelector& operator= (const CategoriesSelector&) = delete;
+
+    // Adds one button per category, in order, after any earlier ones.
     void setCategories (std::vector<juce::String> categories);
-    // Turns the buttons on and off to match, without reporting.
+    // Turns every button on or off to match the list and keeps the list as the selection, without
+    // reporting.
     void setSelectedCategories (std::vector<juce::String> selected);
-    // A button's click: the toggle has already flipped.
+    // A button's click, after the click has flipped its toggle state.
     void toggleCategory (const juce::String& category, juce::Button* button);
 
     void resized() override;
 
+    // Not owned; null for the save-as dialog's selector.
     CategoriesSelectorDelegate* delegate = nullptr;
     std::vector<juce::String> selectedCategories;
+    // All buttons in one row, sized by their texts; otherwise centred rows.
+    bool singleRow = false;
     PresetButtonLookAndFeel lookAndFeel;
+    // Owned, in the order of setCategories.
     std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
+    juce::Rectangle<int> layoutArea;
 };

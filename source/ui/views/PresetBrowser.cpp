@@ -1,56 +1,159 @@
 #include "PresetBrowser.h"
 
 #include "../../presets/PresetModel.h"
+#include "../kit/UIFont.h"
+#include "../kit/UIScaleMetrics.h"
 
 #include <algorithm>
 
+namespace
+{
+const juce::Colour kBackground (0xff1d1d1d);
+const juce::Colour kButtonColour (0xff252525);
+const juce::Colour kAccent (0xff00b8f8);
+const juce::Colour kCoral (0xffff6759);
+const juce::Colour kGrey (0xff808080);
+} // namespace
+
 PresetBrowser::PresetBrowser (std::vector<juce::String> c, bool packInfo) : showsPackInfo (packInfo), categories (std::move (c))
 {
+    if (showsPackInfo)
+        addAndMakeVisible (packInfoView);
+
     if (! categories.empty())
     {
         categoriesSelector.delegate = this;
         categoriesSelector.setCategories (categories);
+        saveAsDialog.categoriesSelector.setCategories (categories);
         addAndMakeVisible (categoriesSelector);
     }
-    presetList.setModel (this);
-    presetList.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xb21d1d1d));
-    addAndMakeVisible (presetList);
-    doneButton.setLookAndFeel (&lookAndFeel);
-    doneButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff252525));
-    doneButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff1d1d1d));
-    doneButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
+
+    addAndMakeVisible (searchField);
+    searchField.setColour (juce::TextEditor::backgroundColourId, kButtonColour);
+    searchField.setColour (juce::TextEditor::outlineColourId, kBackground);
+    searchField.setColour (juce::TextEditor::focusedOutlineColourId, kAccent);
+    searchField.setTextToShowWhenEmpty ("SEARCH...", kGrey);
+    searchField.setSelectAllWhenFocused (true);
+    searchField.onTextChange = [this] {
+        if (delegate != nullptr)
+            delegate->searchTextChanged (searchField.getText());
+    };
+
+    for (auto* list : { &directoryList, &presetList })
+    {
+        addAndMakeVisible (list);
+        list->setColour (juce::ListBox::backgroundColourId, kBackground.withAlpha ((juce::uint8) 0xb2));
+        list->getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, kAccent);
+        list->setMultipleSelectionEnabled (false);
+    }
+    directoryList.setModel (&directoryModel);
+    presetList.setModel (&presetModel);
+    directoryModel.delegate = this;
+    presetModel.delegate = this;
+
+    const std::pair<juce::TextButton*, juce::Colour> buttons[] = {
+        { &saveButton, kAccent }, { &saveAsButton, kAccent }, { &deleteButton, kCoral }, { &doneButton, kGrey }
+    };
+    for (const auto& [button, outline] : buttons)
+    {
+        addAndMakeVisible (button);
+        button->setLookAndFeel (&lookAndFeel);
+        button->setColour (juce::TextButton::buttonColourId, kButtonColour);
+        button->setColour (juce::TextButton::buttonOnColourId, kBackground);
+        button->setColour (juce::TextButton::textColourOnId, outline);
+    }
+    saveButton.onClick = [this] {
+        confirmDialog.setMode (ConfirmDialog::overwriteMode);
+        confirmDialog.setVisible (true);
+    };
+    deleteButton.onClick = [this] {
+        confirmDialog.setMode (ConfirmDialog::deleteMode);
+        confirmDialog.setVisible (true);
+    };
+    saveAsButton.onClick = [this] { saveAsDialog.setVisible (true); };
     doneButton.onClick = [this] { setVisible (false); };
-    addAndMakeVisible (doneButton);
+
+    saveButton.setEnabled (false);
+    deleteButton.setEnabled (false);
+
+    addChildComponent (confirmDialog);
+    addChildComponent (saveAsDialog);
 }
 
 PresetBrowser::~PresetBrowser()
 {
-    doneButton.setLookAndFeel (nullptr);
+    for (auto* button : { &saveButton, &saveAsButton, &deleteButton, &doneButton })
+        button->setLookAndFeel (nullptr);
+    // The lists must not call their models once the models are gone.
     presetList.setModel (nullptr);
+    directoryList.setModel (nullptr);
 }
 
-void PresetBrowser::setDirectories (std::vector<PresetObject*> d)
+void PresetBrowser::setDirectories (std::vector<PresetObject*> directories)
 {
-    directories = std::move (d);
+    directoryModel.setItems (std::move (directories));
+    directoryList.updateContent();
+    presetList.updateContent();
+    presetList.repaint();
 }
 
-void PresetBrowser::setPresets (std::vector<PresetObject*> p)
+void PresetBrowser::setPresets (std::vector<PresetObject*> presets)
 {
-    presets = std::move (p);
+    presetModel.setItems (std::move (presets));
+    directoryList.updateContent();
     presetList.updateContent();
     presetList.repaint();
 }
 
 void PresetBrowser::showPreset (Preset* preset)
 {
-    const auto it = std::find (presets.begin(), presets.end(), static_cast<PresetObject*> (preset));
-    const int row = it == presets.end() ? -1 : (int) (it - presets.begin());
-    if (row == presetList.getLastRowSelected())
+    if (preset == nullptr)
         return;
-    if (row < 0)
-        presetList.deselectAllRows();
+
+    const int row = presetModel.indexOfItem (preset);
+    if (row != presetList.getLastRowSelected())
+    {
+        if (row < 0)
+            presetList.deselectAllRows();
+        else
+            presetList.selectRow (row);
+    }
+
+
+    const bool isUserPreset = preset->kind == PresetKind::User;
+    saveButton.setEnabled (isUserPreset);
+    deleteButton.setEnabled (isUserPreset);
+
+    const auto presetCategories = preset->categories;
+    for (auto& button : categoriesSelector.buttons)
+    {
+        const auto key = button->getButtonText().toLowerCase();
+        const bool ofPreset = std::find (presetCategories.begin(), presetCategories.end(), key) != presetCategories.end();
+        button->setColour (juce::TextButton::textColourOffId, ofPreset ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
+    }
+
+    packInfoView.update (preset->directory);
+
+    if (preset->kind != PresetKind::Default)
+    {
+        // The field reports the change later, from the message loop; the save button follows the
+        // name at once, so that SAVE AS... right after this saves the preloaded name.
+        saveAsDialog.nameField.setText (preset->name, true);
+        saveAsDialog.updateSaveButton();
+        saveAsDialog.categoriesSelector.setSelectedCategories (presetCategories);
+    }
+}
+
+void PresetBrowser::showFilter (PresetObject* directory, const juce::String& searchText)
+{
+    searchField.setText (searchText, false);
+
+    const int row = directoryModel.indexOfItem (directory);
+    const juce::ScopedValueSetter<bool> quiet (selectingQuietly, true);
+    if (row >= 0)
+        directoryList.selectRow (row);
     else
-        presetList.selectRow (row);
+        directoryList.deselectAllRows();
 }
 
 void PresetBrowser::paint (juce::Graphics& g)
@@ -62,40 +165,100 @@ void PresetBrowser::paint (juce::Graphics& g)
 void PresetBrowser::resized()
 {
     Overlay::resized();
-    auto area = getLocalBounds().reduced (getHeight() / 60);
-    auto buttonRow = area.removeFromBottom (area.getHeight() / 9);
-    doneButton.setBounds (buttonRow.removeFromRight (area.getWidth() / 4));
-    categoriesSelector.setBounds (area.removeFromLeft (area.getWidth() * 35 / 100));
-    presetList.setBounds (area);
-    presetList.setRowHeight (std::max (1, area.getHeight() / 10));
+    const auto W = (float) getWidth();
+    const auto H = (float) getHeight();
+    const auto m = 0.03f * H;
+    const auto h = m / 2.0f;
+    const auto P = 0.3f * W;
+
+    packInfoView.setBounds ((int) h, (int) h, (int) (P - m), (int) (H - m));
+
+    const auto x0 = showsPackInfo ? P : 0.0f;
+    const auto y0 = 0.0f;
+    const auto w0 = showsPackInfo ? W - P : W;
+    const auto h0 = H;
+
+    const auto L = 0.89f * h0;
+    const auto R = 0.65f * w0;
+    const auto f = categories.empty() ? 0.89f : 0.57f;
+
+    directoryList.setBounds ((int) (x0 + h), (int) (y0 + h), (int) (w0 - R - m), (int) (f * L - h));
+    presetList.setBounds ((int) (x0 + w0 - R + h), (int) (y0 + h), (int) (R - m), (int) (L - h));
+    searchField.setBounds ((int) (x0 + h), (int) (y0 + f * L + h), (int) (w0 - R - m), (int) (0.11f * L - h));
+    searchField.applyFontToAllText (getUIFontWithHeight (0.75f * 0.11f * L));
+    categoriesSelector.setBounds ((int) (x0 + h), (int) (y0 + (f + 0.11f) * L + h), (int) (w0 - R - m), (int) ((1.0f - f - 0.11f) * L - h));
+
+    const int rowHeight = std::max (1, (int) (0.1f * L));
+    directoryList.setRowHeight (rowHeight);
+    presetList.setRowHeight (rowHeight);
+
+    const auto s = UIScaleMetrics::doubleMargin() / 2.0f;
+    const int quarter = (int) w0 / 4;
+    juce::TextButton* const buttons[] = { &saveButton, &saveAsButton, &deleteButton, &doneButton };
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setBounds ((int) (x0 + h + (float) ((i * (int) w0) / 4)), (int) (y0 + L + h),
+                               (int) ((float) quarter - s - 0.25f * m), (int) (h0 - L - m));
+
+    confirmDialog.setBounds (contentArea);
+    saveAsDialog.setBounds (contentArea);
+}
+
+void PresetBrowser::visibilityChanged()
+{
+    if (! isVisible())
+        return;
+    presetList.toFront (true);
+    confirmDialog.toFront (true);
+    saveAsDialog.toFront (true);
+}
+
+void PresetBrowser::itemSelected (BrowserListBoxModel* model, PresetObject* item, int)
+{
+    if (selectingQuietly)
+        return;
+
+    if (model == &directoryModel)
+    {
+        presetList.deselectAllRows();
+        if (delegate != nullptr)
+            delegate->directorySelected (item);
+    }
+    else if (model == &presetModel)
+    {
+        if (delegate != nullptr)
+            delegate->presetSelected (item);
+    }
+}
+
+void PresetBrowser::favouriteChanged (PresetObject* item)
+{
+    if (delegate != nullptr)
+        delegate->favouritesChanged (item);
+}
+
+void PresetBrowser::confirmed (int mode)
+{
+    if (mode == ConfirmDialog::deleteMode)
+    {
+        presetList.deselectAllRows();
+        if (delegate != nullptr)
+            delegate->deletePreset();
+    }
+    else if (mode == ConfirmDialog::overwriteMode)
+    {
+        if (delegate != nullptr)
+            delegate->savePreset();
+    }
+}
+
+void PresetBrowser::saveAsConfirmed (juce::String name, std::vector<juce::String> selected)
+{
+    if (delegate != nullptr)
+        delegate->savePresetAs (std::move (name), std::move (selected));
 }
 
 void PresetBrowser::categoriesChanged (std::vector<juce::String> selected)
 {
     if (delegate != nullptr)
         delegate->categoriesChanged (std::move (selected));
-}
-
-int PresetBrowser::getNumRows()
-{
-    return (int) presets.size();
-}
-
-void PresetBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
-{
-    if (row < 0 || row >= (int) presets.size() || presets[(size_t) row] == nullptr)
-        return;
-    if (selected)
-        g.fillAll (juce::Colour (0xff00b8f8).withAlpha (0.4f));
-    g.setColour (juce::Colours::white);
-    g.setFont ((float) height * 0.6f);
-    g.drawText (presets[(size_t) row]->name, 8, 0, width - 16, height, juce::Justification::centredLeft);
-}
-
-void PresetBrowser::selectedRowsChanged (int lastRowSelected)
-{
-    if (lastRowSelected < 0 || lastRowSelected >= (int) presets.size())
-        return;
-    if (delegate != nullptr)
-        delegate->presetSelected (presets[(size_t) lastRowSelected]);
 }
