@@ -405,6 +405,9 @@ void Editor::timerCallback()
         if (auto* current = presetManager->currentPreset.load())
             header->setPresetName (current->name);
 
+    header->setUndoEnabled (processor.undoManager.canUndo());
+    header->setRedoEnabled (processor.undoManager.canRedo());
+
     for (auto& [index, container] : containers)
         if (container->needsRefresh)
             container->refresh();
