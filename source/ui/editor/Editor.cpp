@@ -459,18 +459,26 @@ float Editor::getParameterValue (int parameterIndex)
 {
     auto& list = *processor.kernel->getParameterList();
     const auto id = idOf (*list.byIndex.at ((size_t) parameterIndex));
-    if (processor.valueTreeState->getParameter (id) == nullptr)
-        return 0.0f;
-    return (float) processor.valueTreeState->getParameterAsValue (id).getValue();
+    // The live value: the tree's own copy trails the parameters until its timer flushes them.
+    if (auto* value = processor.valueTreeState->getRawParameterValue (id))
+        return value->load();
+    return 0.0f;
 }
 
 void Editor::setParameterValue (int parameterIndex, float value)
 {
     auto& list = *processor.kernel->getParameterList();
     const auto id = idOf (*list.byIndex.at ((size_t) parameterIndex));
-    if (processor.valueTreeState->getParameter (id) == nullptr)
+    auto* parameter = processor.valueTreeState->getParameter (id);
+    if (parameter == nullptr)
         return;
-    processor.valueTreeState->getParameterAsValue (id).setValue (value);
+    const float normalised = parameter->convertTo0to1 (value);
+    if (normalised == parameter->getValue())
+        return;
+    // Through the parameter, so that the host hears of it; the tree then records the change in
+    // this transaction, and one undo restores it.
+    processor.undoManager.beginNewTransaction();
+    parameter->setValueNotifyingHost (normalised);
 }
 
 bool Editor::parameterIdMatches (const juce::String& parameterID, int parameterIndex)

@@ -72,10 +72,12 @@ public:
     void applyRules();
     void applyEnableRule (EnableRule& rule);
     void applySwitchRule (SwitchRule& rule);
-    // Plain values by parameter index; a parameter that is no host parameter reads as 0.
+    // The live plain value by parameter index; a parameter that is no host parameter reads as 0.
     float getParameterValue (int parameterIndex);
-    // Message thread: an undoable change of the host parameter.
+    // Message thread: sets the host parameter (the host is told) in a new undo transaction, so
+    // that one undo restores it. Setting the current value does nothing.
     void setParameterValue (int parameterIndex, float value);
+    // Compares without building a string: safe on the audio thread.
     bool parameterIdMatches (const juce::String& parameterID, int parameterIndex);
     void refreshPresetList();
 

@@ -12,111 +12,160 @@ namespace
 constexpr int kSlider = 0;
 constexpr int kKnob = 2;
 constexpr int kOnOff = 4;
+constexpr int kButton = 7;
+constexpr int kFilter = 11;
 constexpr int kRadio = 13;
 constexpr int kPeakMeter = 14;
 constexpr int kDropdown = 16;
+constexpr int kSequencer = 20;
+constexpr int kEnvelope = 24;
+constexpr int kCurve = 28;
+constexpr int kSampleView = 31;
 
 constexpr juce::uint32 kAccent = 0xff00b8f8;
 constexpr juce::uint32 kGreen = 0xff54bd61;
 constexpr juce::uint32 kOrange = 0xffffa600;
 constexpr juce::uint32 kCoral = 0xffff6759;
 constexpr juce::uint32 kYellow = 0xffffcc00;
+constexpr juce::uint32 kViolet = 0xff977be4;
 constexpr juce::uint32 kLightGrey = 0xffd3d3d3;
 
 const std::vector<bool> kRight { false, true };
 const std::vector<bool> kLeft { true, false };
 
-LayoutItem cell (int index, float height = 1.0f, float spaceAbove = 0.0f, float widthFactor = 1.0f, std::vector<int> alternates = {})
+LayoutItem cell (int index, float height = 1.0f, float spaceAbove = 0.0f, float widthFactor = 1.0f)
 {
-    return LayoutItem (index, std::move (alternates), height, spaceAbove, widthFactor);
+    return LayoutItem (index, {}, height, spaceAbove, widthFactor);
 }
 
+// A cell shared with an alternate, of which a switch rule shows one.
 LayoutItem cellOr (int index, int alternate, float height = 1.0f, float spaceAbove = 0.0f)
 {
     return LayoutItem (index, { alternate }, height, spaceAbove, 1.0f);
 }
+
+PageItem placed (Section* section, float width)
+{
+    return PageItem (section, width, 0, 1.0f, 0);
+}
 } // namespace
+
+Section* QuillmoorDesign::addSection (std::vector<LayoutGroup> columns, std::string title, juce::Colour colour, bool hideTitle)
+{
+    auto section = std::make_unique<Section> (std::move (columns), std::move (title), colour, -1, -1, hideTitle, true);
+    auto* made = section.get();
+    parts.push_back (std::move (section));
+    return made;
+}
+
+void QuillmoorDesign::addPage (std::vector<PageItem> items, std::string name)
+{
+    auto page = std::make_unique<Page> (std::move (items), std::move (name));
+    pageList.push_back (page.get());
+    parts.push_back (std::move (page));
+}
 
 QuillmoorDesign::QuillmoorDesign() : PluginDesign (1400, 590, 0.5f, 1.2f)
 {
     makerLogo = juce::parseXML (juce::String (juce::CharPointer_UTF8 (QuillmoorLogos::makerLogoSvg)));
     productLogo = juce::parseXML (juce::String (juce::CharPointer_UTF8 (QuillmoorLogos::productLogoSvg)));
 
-    const auto section = [this] (std::vector<LayoutGroup> columns, std::string title, juce::Colour colour, bool hideTitle = false) {
-        sections.push_back (std::make_unique<Section> (std::move (columns), std::move (title), colour, -1, -1, hideTitle, true));
-        return sections.back().get();
+    // The three performance controllers share one shape: the curve across both columns, the
+    // destinations under it and their amounts beside them.
+    const auto controller = [this] (int curve, int destination1, int amount1, int destination2, int amount2, std::string title,
+                                    juce::uint32 colour) {
+        return addSection ({ LayoutGroup ({ cell (curve, 1.0f, 0.0f, 2.0f), cell (destination1), cell (destination2) }, 1.0f),
+                             LayoutGroup ({ cell (amount1, 1.0f, 1.0f), cell (amount2) }, 1.0f) },
+                           std::move (title), juce::Colour (colour));
     };
-    const auto page = [this] (std::vector<PageItem> items, std::string name) {
-        ownedPages.push_back (std::make_unique<Page> (std::move (items), std::move (name)));
+
+    auto* volume = addSection ({ LayoutGroup ({ cell (Peak, 2.0f), cell (Volume) }, 1.0f) }, "VOLUME", juce::Colour (kGreen));
+    auto* voices = addSection ({ LayoutGroup ({ cell (PolyMode), cell (VibratoSpeed), cell (PitchBend) }, 1.0f),
+                                LayoutGroup ({ cell (Retrigger), cell (VibratoAmount), cell (Glide) }, 1.0f) },
+                              "VOICES", juce::Colour (kOrange));
+    auto* modWheel = controller (ModWheelCurve, ModWheelDestination1, ModWheelAmount1, ModWheelDestination2, ModWheelAmount2,
+                                 "MOD. WHEEL", kYellow);
+    auto* slide = controller (SlideCurve, SlideDestination1, SlideAmount1, SlideDestination2, SlideAmount2, "SLIDE", kCoral);
+    auto* pressure = controller (PressureCurve, PressureDestination1, PressureAmount1, PressureDestination2, PressureAmount2,
+                                 "PRESSURE", kViolet);
+    auto* arpeggiator = addSection ({ LayoutGroup ({ cell (ArpeggiatorState), cell (ArpeggiatorSyncMode),
+                                                     cellOr (ArpeggiatorFreeRate, ArpeggiatorSyncRate) },
+                                                   1.0f),
+                                      LayoutGroup ({ cell (ArpeggiatorPlayMode, 3.0f) }, 1.0f),
+                                      LayoutGroup ({ cell (ArpeggiatorOctaveRange), cell (ArpeggiatorGate), cell (ArpeggiatorRepeat) }, 1.0f) },
+                                    "ARPEGGIATOR", juce::Colour (kAccent));
+    addPage ({ placed (volume, 1.0f), placed (voices, 2.0f), placed (modWheel, 1.5f), placed (slide, 1.5f), placed (pressure, 1.5f),
+               placed (arpeggiator, 3.0f) },
+             "GENERAL");
+
+    auto* record = addSection ({ LayoutGroup ({ cell (Record, 7.0f), cell (RecordingSource, 3.0f) }, 1.0f) }, "RECORD",
+                               juce::Colour (kLightGrey), true);
+    // The sample view runs over all nine columns; the controls of columns 2 to 9 stand under it.
+    std::vector<LayoutGroup> sampleColumns {
+        LayoutGroup ({ cell (Sample, 7.0f, 0.0f, 9.0f), cell (LoadSample, 1.5f), cell (CropSample, 1.5f) }, 1.0f)
     };
-    const auto item = [] (Section* s, float width) { return PageItem (s, width, 0, 1.0f, 0); };
-
-    auto* volume = section ({ LayoutGroup ({ cell (Peak, 2.0f), cell (Volume) }, 1.0f) }, "VOLUME", juce::Colour (kGreen));
-    auto* voices = section ({ LayoutGroup ({ cell (PolyMode), cell (VibratoSpeed), cell (PitchBend) }, 1.0f),
-                             LayoutGroup ({ cell (Retrigger), cell (VibratoAmount), cell (Glide) }, 1.0f) },
-                           "VOICES", juce::Colour (kOrange));
-    auto* arpeggiator = section ({ LayoutGroup ({ cell (ArpeggiatorState), cell (ArpeggiatorSyncMode),
-                                                  cellOr (ArpeggiatorFreeRate, ArpeggiatorSyncRate) },
-                                                1.0f),
-                                   LayoutGroup ({ cell (ArpeggiatorPlayMode, 3.0f) }, 1.0f),
-                                   LayoutGroup ({ cell (ArpeggiatorOctaveRange), cell (ArpeggiatorGate), cell (ArpeggiatorRepeat) }, 1.0f) },
-                                 "ARPEGGIATOR", juce::Colour (kAccent));
-    page ({ item (volume, 1.0f), item (voices, 2.0f), item (arpeggiator, 3.0f) }, "GENERAL");
-
-    auto* record = section ({ LayoutGroup ({ cell (Record, 7.0f), cell (RecordingSource, 3.0f) }, 1.0f) }, "RECORD",
-                            juce::Colour (kLightGrey), true);
-    std::vector<LayoutGroup> sampleColumns { LayoutGroup ({}, 1.0f) };
     for (int index : { Reverse, SampleGain, Octave, Tune, Fine, SampleStart, SampleEnd, LoopStart })
         sampleColumns.push_back (LayoutGroup ({ cell (index, 3.0f, 7.0f) }, 1.0f));
-    auto* sample = section (std::move (sampleColumns), "SAMPLE", juce::Colour (kAccent), true);
-    auto* mode = section ({ LayoutGroup ({ cell (SamplerMode, 1.0f, 0.0f, 2.0f), cellOr (LoopMode, CloudWindow, 3.0f),
-                                           cellOr (GranularSpeed, CloudRate, 3.0f), cell (CloudPosition, 3.0f) },
-                                         1.0f),
-                            LayoutGroup ({ cellOr (LoopCrossfade, GrainSize, 3.0f, 1.0f), cell (InnerTurbulence, 3.0f),
-                                           cell (VolumeSpread, 3.0f) },
-                                         1.0f) },
-                          "MODE", juce::Colour (kOrange), true);
-    page ({ item (record, 2.0f), item (sample, 9.0f), item (mode, 2.0f) }, "SAMPLE");
+    auto* sample = addSection (std::move (sampleColumns), "SAMPLE", juce::Colour (kAccent), true);
+    auto* mode = addSection ({ LayoutGroup ({ cell (SamplerMode, 1.0f, 0.0f, 2.0f), cellOr (LoopMode, CloudWindow, 3.0f),
+                                              cellOr (GranularSpeed, CloudRate, 3.0f), cell (CloudPosition, 3.0f) },
+                                            1.0f),
+                               LayoutGroup ({ cellOr (LoopCrossfade, GrainSize, 3.0f, 1.0f), cell (InnerTurbulence, 3.0f),
+                                              cell (VolumeSpread, 3.0f) },
+                                            1.0f) },
+                             "MODE", juce::Colour (kOrange), true);
+    addPage ({ placed (record, 2.0f), placed (sample, 9.0f), placed (mode, 2.0f) }, "SAMPLE");
 
-    auto* drive = section ({ LayoutGroup ({ cell (PreFilterState), cell (PreFilterDrive, 2.0f) }, 1.0f),
-                             LayoutGroup ({ cell (PreFilterShape), cell (PreFilterStrength), cell (PreFilterBlend) }, 1.0f) },
-                           "DRIVE", juce::Colour (kCoral));
-    page ({ item (drive, 2.0f) }, "FILTER/ADSR");
+    auto* drive = addSection ({ LayoutGroup ({ cell (PreFilterState), cell (PreFilterDrive, 2.0f) }, 1.0f),
+                                LayoutGroup ({ cell (PreFilterShape), cell (PreFilterStrength), cell (PreFilterBlend) }, 1.0f) },
+                              "DRIVE", juce::Colour (kCoral));
+    auto* filter = addSection ({ LayoutGroup ({ cell (FilterState), cell (FilterKeyboard), cell (FilterEnvelope) }, 1.0f),
+                                 LayoutGroup ({ cell (FilterCutoff, 2.4f), cell (FilterType, 0.6f) }, 3.0f) },
+                               "FILTER", juce::Colour (kAccent));
+    auto* adsr = addSection ({ LayoutGroup ({ cell (AmpAttack), cell (FilterAttack) }, 1.0f) }, "ADSR", juce::Colour (kOrange));
+    addPage ({ placed (drive, 2.0f), placed (filter, 4.0f), placed (adsr, 3.5f) }, "FILTER/ADSR");
 
-    const auto lfo = [&] (int meter, int waveform, int offset, int syncMode, int destination1, int destination2, int freeRate,
-                          int syncRate, int amount1, int amount2, std::string title, juce::uint32 colour) {
-        return section ({ LayoutGroup ({ cell (meter, 3.0f) }, 1.0f),
-                          LayoutGroup ({ cell (waveform, 2.0f), cell (offset) }, 3.0f),
-                          LayoutGroup ({ cell (syncMode), cell (destination1), cell (destination2) }, 3.0f),
-                          LayoutGroup ({ cellOr (freeRate, syncRate), cell (amount1), cell (amount2) }, 3.0f) },
-                        std::move (title), juce::Colour (colour));
+    const auto lfo = [this] (int meter, int waveform, int offset, int syncMode, int destination1, int destination2, int freeRate,
+                             int syncRate, int amount1, int amount2, std::string title, juce::uint32 colour) {
+        return addSection ({ LayoutGroup ({ cell (meter, 3.0f) }, 1.0f),
+                             LayoutGroup ({ cell (waveform, 2.0f), cell (offset) }, 3.0f),
+                             LayoutGroup ({ cell (syncMode), cell (destination1), cell (destination2) }, 3.0f),
+                             LayoutGroup ({ cellOr (freeRate, syncRate), cell (amount1), cell (amount2) }, 3.0f) },
+                           std::move (title), juce::Colour (colour));
     };
     auto* lfo1 = lfo (Lfo1Meter, Lfo1Waveform, Lfo1SyncOffset, Lfo1SyncMode, Lfo1Destination1, Lfo1Destination2, Lfo1FreeRate,
                       Lfo1SyncRate, Lfo1Amount1, Lfo1Amount2, "LFO 1", kGreen);
     auto* lfo2 = lfo (Lfo2Meter, Lfo2Waveform, Lfo2SyncOffset, Lfo2SyncMode, Lfo2Destination1, Lfo2Destination2, Lfo2FreeRate,
                       Lfo2SyncRate, Lfo2Amount1, Lfo2Amount2, "LFO 2", kAccent);
-    page ({ item (lfo1, 10.0f), item (lfo2, 10.0f) }, "MODULATION");
+    // The envelope runs over all four columns; its destinations and amounts stand in a row under it.
+    auto* envelope = addSection ({ LayoutGroup ({ cell (EnvelopeAttack, 2.0f, 0.0f, 4.0f), cell (EnvelopeDestination1) }, 1.0f),
+                                   LayoutGroup ({ cell (EnvelopeAmount1, 1.0f, 2.0f) }, 1.0f),
+                                   LayoutGroup ({ cell (EnvelopeDestination2, 1.0f, 2.0f) }, 1.0f),
+                                   LayoutGroup ({ cell (EnvelopeAmount2, 1.0f, 2.0f) }, 1.0f) },
+                                 "ASSIGNBLE EG", juce::Colour (kOrange));
+    addPage ({ placed (lfo1, 10.0f), placed (lfo2, 10.0f), placed (envelope, 12.0f) }, "MODULATION");
 
-    auto* motionLeft = section ({ LayoutGroup ({ cell (MotionSeqState), cell (MotionSeqMode),
-                                                 cellOr (MotionSeqTrigForSteps, MotionSeqStepsPerBeat) },
-                                               1.0f),
-                                  LayoutGroup ({ cell (MotionSeqArpReset), cell (MotionSeqDispatch), cell (MotionSeqGridSnap) }, 1.0f) },
-                                "", juce::Colour (kAccent).brighter (0.2f));
-    auto* motionRight = section ({ LayoutGroup ({ cell (MotionSeqLength), cell (MotionSeqDestination1), cell (MotionSeqDestination2) }, 1.0f),
-                                   LayoutGroup ({ cell (MotionSeqRandomness), cell (MotionSeqAmount1), cell (MotionSeqAmount2) }, 1.0f) },
-                                 "", juce::Colour (kAccent).darker (0.2f));
-    page ({ item (motionLeft, 2.0f), item (motionRight, 2.0f) }, "MOTION");
+    auto* motionLeft = addSection ({ LayoutGroup ({ cell (MotionSeqState), cell (MotionSeqMode),
+                                                    cellOr (MotionSeqTrigForSteps, MotionSeqStepsPerBeat) },
+                                                  1.0f),
+                                     LayoutGroup ({ cell (MotionSeqArpReset), cell (MotionSeqDispatch), cell (MotionSeqGridSnap) }, 1.0f) },
+                                   "", juce::Colour (kAccent).brighter (0.2f));
+    auto* sequencer = addSection ({ LayoutGroup ({ cell (MotionSeqStep01) }, 1.0f) }, "MOTION SEQUENCER", juce::Colour (kAccent));
+    auto* motionRight = addSection ({ LayoutGroup ({ cell (MotionSeqLength), cell (MotionSeqDestination1), cell (MotionSeqDestination2) }, 1.0f),
+                                      LayoutGroup ({ cell (MotionSeqRandomness), cell (MotionSeqAmount1), cell (MotionSeqAmount2) }, 1.0f) },
+                                    "", juce::Colour (kAccent).darker (0.2f));
+    addPage ({ placed (motionLeft, 2.0f), placed (sequencer, 6.0f), placed (motionRight, 2.0f) }, "MOTION");
 
-    auto* delay = section ({ LayoutGroup ({ cell (DelayState), cell (DelayPingPong), cell (DelayStereo) }, 1.0f),
-                             LayoutGroup ({ cell (DelaySyncMode), cell (DelayLowPass), cell (DelayHighPass) }, 1.0f),
-                             LayoutGroup ({ cellOr (DelayFreeTime, DelaySyncTime), cell (DelayFeedback), cell (DelayMix) }, 1.0f) },
-                           "DELAY", juce::Colour (kYellow));
-    auto* reverb = section ({ LayoutGroup ({ cell (ReverbState), cell (ReverbLowCut), cell (ReverbPreDelay) }, 1.0f),
-                              LayoutGroup ({ cell (ReverbRoomSize), cell (ReverbModulationRate), cell (ReverbModulationAmount) }, 1.0f),
-                              LayoutGroup ({ cell (ReverbShimmerPitch), cell (ReverbShimmerDelayTime), cell (ReverbShimmerAmount) }, 1.0f),
-                              LayoutGroup ({ cell (ReverbLength), cell (ReverbColor), cell (ReverbMix) }, 1.0f) },
-                            "REVERB", juce::Colour (kAccent));
-    page ({ item (delay, 1.0f), item (reverb, 1.0f) }, "FXs");
+    auto* delay = addSection ({ LayoutGroup ({ cell (DelayState), cell (DelayPingPong), cell (DelayStereo) }, 1.0f),
+                                LayoutGroup ({ cell (DelaySyncMode), cell (DelayLowPass), cell (DelayHighPass) }, 1.0f),
+                                LayoutGroup ({ cellOr (DelayFreeTime, DelaySyncTime), cell (DelayFeedback), cell (DelayMix) }, 1.0f) },
+                              "DELAY", juce::Colour (kYellow));
+    auto* reverb = addSection ({ LayoutGroup ({ cell (ReverbState), cell (ReverbLowCut), cell (ReverbPreDelay) }, 1.0f),
+                                 LayoutGroup ({ cell (ReverbRoomSize), cell (ReverbModulationRate), cell (ReverbModulationAmount) }, 1.0f),
+                                 LayoutGroup ({ cell (ReverbShimmerPitch), cell (ReverbShimmerDelayTime), cell (ReverbShimmerAmount) }, 1.0f),
+                                 LayoutGroup ({ cell (ReverbLength), cell (ReverbColor), cell (ReverbMix) }, 1.0f) },
+                               "REVERB", juce::Colour (kAccent));
+    addPage ({ placed (delay, 1.0f), placed (reverb, 1.0f) }, "FXs");
 
     const auto enable = [this] (std::vector<ParameterCondition> conditions, std::vector<int> targets) {
         enableRules.push_back (std::make_unique<EnableRule> (std::move (conditions), std::move (targets)));
@@ -157,45 +206,45 @@ QuillmoorDesign::QuillmoorDesign() : PluginDesign (1400, 590, 0.5f, 1.2f)
 
 QuillmoorDesign::~QuillmoorDesign()
 {
-    while (! ownedPages.empty())
-        ownedPages.pop_back();
-    while (! sections.empty())
-        sections.pop_back();
+    pageList.clear();
+    while (! parts.empty())
+        parts.pop_back();
     productLogo.reset();
     makerLogo.reset();
 }
 
 std::vector<Page*> QuillmoorDesign::createPages()
 {
-    std::vector<Page*> list;
-    for (auto& p : ownedPages)
-        list.push_back (p.get());
-    return list;
+    return pageList;
 }
 
 std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
 {
     std::map<int, ControlDescription> d;
-    const auto knob = [&d] (int index, std::string label, std::vector<bool> connectors = { false, false }) {
-        d[index] = ControlDescription (std::move (label), kKnob, {}, {}, std::move (connectors));
+    const auto describe = [&d] (int index, std::string label, int type, std::vector<int> extras = {},
+                                std::vector<std::string> options = {}, std::vector<bool> connectors = { false, false }) {
+        d[index] = ControlDescription (std::move (label), type, std::move (extras), std::move (options), std::move (connectors));
     };
-    const auto onOff = [&d] (int index, std::string label) { d[index] = ControlDescription (std::move (label), kOnOff); };
-    const auto radio = [&d] (int index, std::string label, std::vector<std::string> options) {
-        d[index] = ControlDescription (std::move (label), kRadio, {}, std::move (options));
+    const auto knob = [&describe] (int index, std::string label, std::vector<bool> connectors = { false, false }) {
+        describe (index, std::move (label), kKnob, {}, {}, std::move (connectors));
     };
-    const auto destination = [&d] (int index, std::string label) {
-        d[index] = ControlDescription (std::move (label), kDropdown, {}, {}, kRight);
+    const auto onOff = [&describe] (int index, std::string label) { describe (index, std::move (label), kOnOff); };
+    const auto radio = [&describe] (int index, std::string label, std::vector<std::string> options) {
+        describe (index, std::move (label), kRadio, {}, std::move (options));
     };
+    // A destination lists its parameter's own choices and joins the amount knob to its right.
+    const auto destination = [&describe] (int index, std::string label) { describe (index, std::move (label), kDropdown, {}, {}, kRight); };
+    const auto amount = [&knob] (int index, std::string label) { knob (index, std::move (label), kLeft); };
 
     knob (Volume, "VOLUME");
-    d[Peak] = ControlDescription ("PEAK", kPeakMeter);
+    describe (Peak, "PEAK", kPeakMeter);
     knob (PitchBend, "PITCH BEND");
     knob (Glide, "GLIDE");
     knob (SampleGain, "GAIN");
     onOff (PolyMode, "POLY");
     onOff (Retrigger, "RETRIGGER");
     knob (VibratoSpeed, "VIBRATO", kRight);
-    knob (VibratoAmount, "AMOUNT", kLeft);
+    amount (VibratoAmount, "AMOUNT");
     onOff (ArpeggiatorState, "STATE");
     radio (ArpeggiatorSyncMode, "MODE", { "Free", "Sync", "Beat" });
     knob (ArpeggiatorSyncRate, "RATE");
@@ -209,6 +258,24 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (Octave, "OCTAVE");
     knob (Fine, "FINE");
     knob (Tune, "TUNE");
+    destination (ModWheelDestination1, "DESTINATION");
+    amount (ModWheelAmount1, "AMOUNT");
+    destination (ModWheelDestination2, "DESTINATION");
+    amount (ModWheelAmount2, "AMOUNT");
+    destination (PressureDestination1, "DESTINATION");
+    amount (PressureAmount1, "AMOUNT");
+    destination (PressureDestination2, "DESTINATION");
+    amount (PressureAmount2, "AMOUNT");
+    destination (SlideDestination1, "DESTINATION");
+    amount (SlideAmount1, "AMOUNT");
+    destination (SlideDestination2, "DESTINATION");
+    amount (SlideAmount2, "AMOUNT");
+    describe (ModWheelCurve, "CURVE", kCurve, { ModWheelFeedback });
+    describe (PressureCurve, "CURVE", kCurve, { PressureFeedback });
+    describe (SlideCurve, "CURVE", kCurve, { SlideFeedback, SlideMode });
+    describe (LoadSample, "LOAD", kButton);
+    describe (CropSample, "CROP", kButton);
+    describe (Sample, "", kSampleView, { Reverse, SampleGain, SampleStart, SampleEnd, LoopStart, SamplerMode, LoopMode, LoopCrossfade });
     radio (SamplerMode, "", { "Normal", "Granular", "Cloud" });
     onOff (Reverse, "REVERSE");
     knob (SampleStart, "START");
@@ -223,31 +290,43 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (CloudPosition, "POSITION");
     knob (CloudWindow, "WINDOW");
     knob (CloudRate, "RATE");
+    describe (AmpAttack, "AMPLITUDE", kEnvelope, { AmpDecay, AmpSustain, AmpRelease, Velocity });
     onOff (PreFilterState, "STATE");
-    d[PreFilterShape] = ControlDescription ("SHAPE", kDropdown, {}, { "Hard", "Soft", "Fold", "Tan H" });
-    d[PreFilterDrive] = ControlDescription ("DRIVE", kSlider);
+    describe (PreFilterShape, "SHAPE", kDropdown, {}, { "Hard", "Soft", "Fold", "Tan H" });
+    describe (PreFilterDrive, "DRIVE", kSlider);
     knob (PreFilterStrength, "STRENGTH");
     knob (PreFilterBlend, "BLEND");
+    onOff (FilterState, "STATE");
+    radio (FilterType, "TYPE", { "lowpass", "hipass", "bandpass", "notch" });
+    describe (FilterCutoff, "FILTER", kFilter, { FilterResonance });
+    knob (FilterEnvelope, "ENVELOPE");
+    knob (FilterKeyboard, "KEYBOARD");
+    describe (FilterAttack, "FILTER", kEnvelope, { FilterDecay, FilterSustain, FilterRelease, VelocityFilterLevel });
     radio (Lfo1SyncMode, "MODE", { "Free", "Beat", "Trig" });
     knob (Lfo1SyncRate, "RATE");
     knob (Lfo1SyncOffset, "OFFSET");
     knob (Lfo1FreeRate, "RATE");
     radio (Lfo1Waveform, "SHAPE", { "sin", "tri", "saw", "isaw", "sqr", "rand" });
-    d[Lfo1Meter] = ControlDescription ("METER", kPeakMeter);
+    describe (Lfo1Meter, "METER", kPeakMeter);
     destination (Lfo1Destination1, "DESTINATION");
-    knob (Lfo1Amount1, "AMOUNT", kLeft);
+    amount (Lfo1Amount1, "AMOUNT");
     destination (Lfo1Destination2, "DESTINATION");
-    knob (Lfo1Amount2, "AMOUNT", kLeft);
+    amount (Lfo1Amount2, "AMOUNT");
     radio (Lfo2SyncMode, "MODE", { "Free", "Beat", "Trig" });
     knob (Lfo2SyncRate, "RATE");
     knob (Lfo2SyncOffset, "OFFSET");
     knob (Lfo2FreeRate, "RATE");
     radio (Lfo2Waveform, "SHAPE", { "sin", "tri", "saw", "isaw", "sqr", "rand" });
-    d[Lfo2Meter] = ControlDescription ("METER", kPeakMeter);
+    describe (Lfo2Meter, "METER", kPeakMeter);
     destination (Lfo2Destination1, "DESTINATION");
-    knob (Lfo2Amount1, "AMOUNT", kLeft);
+    amount (Lfo2Amount1, "AMOUNT");
     destination (Lfo2Destination2, "DESTINATION");
-    knob (Lfo2Amount2, "AMOUNT", kLeft);
+    amount (Lfo2Amount2, "AMOUNT");
+    describe (EnvelopeAttack, "EG", kEnvelope, { EnvelopeDecay, EnvelopeSustain, EnvelopeRelease, EnvelopeVelocity });
+    destination (EnvelopeDestination1, "DESTINATION");
+    amount (EnvelopeAmount1, "AMOUNT");
+    destination (EnvelopeDestination2, "DESTINATION");
+    amount (EnvelopeAmount2, "AMOUNT");
     onOff (MotionSeqState, "STATE");
     radio (MotionSeqMode, "MODE", { "Trig", "Beat" });
     knob (MotionSeqLength, "LENGTH");
@@ -257,10 +336,14 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (MotionSeqStepsPerBeat, "STEPS");
     knob (MotionSeqTrigForSteps, "STEPS");
     knob (MotionSeqRandomness, "RANDOMNESS");
+    std::vector<int> laterSteps;
+    for (int step = MotionSeqStep02; step <= MotionSeqStep16; ++step)
+        laterSteps.push_back (step);
+    describe (MotionSeqStep01, "Sequencer", kSequencer, laterSteps);
     destination (MotionSeqDestination1, "DESTINATION 1");
-    knob (MotionSeqAmount1, "AMOUNT 1", kLeft);
+    amount (MotionSeqAmount1, "AMOUNT 1");
     destination (MotionSeqDestination2, "DESTINATION 2");
-    knob (MotionSeqAmount2, "AMOUNT 2", kLeft);
+    amount (MotionSeqAmount2, "AMOUNT 2");
     onOff (DelayState, "STATE");
     onOff (DelayPingPong, "PING PONG");
     radio (DelaySyncMode, "MODE", { "Free", "Sync" });

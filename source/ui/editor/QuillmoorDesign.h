@@ -1,8 +1,11 @@
 #pragma once
 
+#include "../kit/LayoutGroup.h"
+#include "../kit/PageItem.h"
 #include "PluginDesign.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Section;
@@ -23,9 +26,13 @@ public:
     bool usesPresetPacks() override;
 
 private:
+    Section* addSection (std::vector<LayoutGroup> columns, std::string title, juce::Colour colour, bool hideTitle = false);
+    void addPage (std::vector<PageItem> items, std::string name);
+
     std::unique_ptr<juce::XmlElement> makerLogo;
     std::unique_ptr<juce::XmlElement> productLogo;
-    // In order of creation: each page after its sections.
-    std::vector<std::unique_ptr<Section>> sections;
-    std::vector<std::unique_ptr<Page>> ownedPages;
+    // The sections and pages in order of creation, each page after its sections; destroyed from
+    // the back.
+    std::vector<std::unique_ptr<juce::Component>> parts;
+    std::vector<Page*> pageList;
 };
