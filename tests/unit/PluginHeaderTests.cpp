@@ -698,3 +698,104 @@ TEST_F (HeaderPresetActions, UndoAndRedoWithAnEmptyHistoryDoNothing)
     editor().redo();
     EXPECT_EQ (parameterValues(), before);
 }
+
+// ---- The real fetcher against a server on this machine's loopback address ----
+
+namespace
+{
+// Accepts one connection on 127.0.0.1, keeps the request line, then answers with the given bytes
+// or, with none, holds the connection open without answering until it is stopped.
+class LoopbackServer
+{
+public:
+    explicit LoopbackServer (juce::String answer) : reply (std::move (answer))
+    {
+        listening = socket.createListener (0, "127.0.0.1");
+        worker = std::thread ([this] { serve(); });
+    }
+
+    ~LoopbackServer()
+    {
+        stop.signal();
+        socket.close();
+        worker.join();
+    }
+
+    int port() const { return socket.getBoundPort(); }
+
+    bool listening = false;
+    juce::WaitableEvent accepted { true };
+    std::mutex lock;
+    juce::String requestLine;
+
+private:
+    void serve()
+    {
+        std::unique_ptr<juce::StreamingSocket> client (socket.waitForNextConnection());
+        if (client == nullptr)
+            return;
+        accepted.signal();
+        char buffer[2048] {};
+        if (client->waitUntilReady (true, 2000) == 1)
+        {
+            const int read = client->read (buffer, (int) sizeof (buffer) - 1, false);
+            std::lock_guard<std::mutex> guard (lock);
+            requestLine = juce::String (buffer, (size_t) std::max (0, read)).upToFirstOccurrenceOf ("\r\n", false, false);
+        }
+        if (reply.isEmpty())
+            stop.wait (10000);
+        else
+            client->write (reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
+        stop.wait (200);
+    }
+
+    juce::String reply;
+    juce::StreamingSocket socket;
+    juce::WaitableEvent stop { true };
+    std::thread worker;
+};
+} // namespace
+
+TEST (HeaderUpdateCheck, RealFetcherReadsStatusAndTheFirstKilobyte)
+{
+    const juce::String body = "1.5.0" + juce::String::repeatedString ("x", 3000);
+    LoopbackServer server ("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + juce::String (body.length())
+                           + "\r\nConnection: close\r\n\r\n" + body);
+    ASSERT_TRUE (server.listening);
+
+    WebUpdateFetcher fetcher;
+    const auto response = fetcher.fetch (
+        juce::URL ("http://127.0.0.1:" + juce::String (server.port()) + "/LICENSES/version.php").withParameter ("product_identifier", "tndrqlmr"));
+    EXPECT_EQ (response.status, 200);
+    EXPECT_EQ (response.body.length(), WebUpdateFetcher::maxBodyBytes);
+    EXPECT_TRUE (response.body.startsWith ("1.5.0xxx"));
+    EXPECT_TRUE (UpdateCheck::offersNewerVersion (response.status, response.body));
+
+    std::lock_guard<std::mutex> guard (server.lock);
+    EXPECT_EQ (server.requestLine, "GET /LICENSES/version.php?product_identifier=tndrqlmr HTTP/1.1");
+}
+
+// A server that accepts and never answers: a cancel ends the request long before its time-out.
+TEST (HeaderUpdateCheck, RealFetcherReturnsSoonAfterACancel)
+{
+    LoopbackServer server ({});
+    ASSERT_TRUE (server.listening);
+
+    WebUpdateFetcher fetcher;
+    std::atomic<bool> returned { false };
+    UpdateResponse response { -1, {} };
+    std::thread request ([&] {
+        response = fetcher.fetch (juce::URL ("http://127.0.0.1:" + juce::String (server.port()) + "/LICENSES/version.php"));
+        returned = true;
+    });
+    ASSERT_TRUE (server.accepted.wait (3000));
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    fetcher.cancel();
+    request.join();
+    EXPECT_TRUE (returned.load());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, WebUpdateFetcher::timeOutMs / 2.0);
+    EXPECT_NE (response.status, 200);
+
+    // Once cancelled, a fetcher asks nothing more.
+    EXPECT_EQ (fetcher.fetch (juce::URL ("http://127.0.0.1:" + juce::String (server.port()) + "/")).status, 0);
+}
