@@ -20,6 +20,13 @@ public:
     // Message thread. Returns false when the message had to be dropped (never for a note-off).
     bool push (const uint8_t* bytes, int size, int64_t eventTime) noexcept;
 
+    // Message thread: whether the next push finds a free slot (the consumer only ever frees more).
+    bool hasRoom() const noexcept
+    {
+        const auto next = (writeIndex.load (std::memory_order_relaxed) + 1) % capacity;
+        return next != readIndex.load (std::memory_order_acquire);
+    }
+
     // Audio thread: fn(const Message&) for every queued message in order, then the overflowed
     // note-offs.
     template <typename Fn>

@@ -83,9 +83,13 @@ TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
     EXPECT_EQ (image.getHeight(), 590);
 
     // The background shows at the left edge of the page area, where the first section leaves a
-    // one-pixel border, and in the band reserved for the keyboard.
+    // one-pixel border.
     EXPECT_EQ (image.getPixelAt (0, 200).getARGB(), 0xff1d1d1du);
-    EXPECT_EQ (image.getPixelAt (700, 570).getARGB(), 0xff1d1d1du);
+    // The keyboard band under the pages: a white key, and the background in the gap between it
+    // and its neighbour.
+    EXPECT_EQ (image.getPixelAt (709, 575).getARGB(), 0xffeee2dfu);
+    EXPECT_EQ (image.getPixelAt (709, 540).getARGB(), 0xffeee2dfu);
+    EXPECT_EQ (image.getPixelAt (700, 575).getARGB(), 0xff1d1d1du);
     // The SAMPLE tab (the second of six across the width, from y 58) is on: filled flat.
     EXPECT_EQ (image.getPixelAt (240, 61).getARGB(), 0xffeee2dfu);
     // The GENERAL tab is off: its gradient is no flat background.

@@ -491,7 +491,14 @@ TEST (ProductDesign, TheEditorMakesAContainerForEveryCodeItKnowsAndColoursItsSec
                 if (found == editor.containers.end())
                     continue;
                 EXPECT_EQ (found->second->getParentComponent(), section) << index;
-                EXPECT_EQ (found->second->accentColour, section->colour) << index;
+                // The product editor gives the sample positions their cursors' colours; an envelope
+                // passes the colour to its sliders and keeps its own.
+                const bool ownColour = index == ParameterIds::SampleStart || index == ParameterIds::SampleEnd
+                                       || index == ParameterIds::LoopStart || design.controls[index].uiType == 24;
+                if (! ownColour)
+                {
+                    EXPECT_EQ (found->second->accentColour, section->colour) << index;
+                }
                 EXPECT_EQ (design.controls[index].colour, section->colour) << index;
             }
 }

@@ -99,7 +99,7 @@ TEST (UiKitLayoutBuilder, CodesWithoutAKitContainerGiveNull)
     using namespace ParameterIds;
     Building b;
     std::vector<unsigned> codes { 32, 4294967295u, 9, 10, 12 };
-    for (unsigned code = 17; code <= 31; ++code)
+    for (unsigned code = 17; code <= 30; ++code)
         if (code != 20 && code != 24 && code != 28) // the envelope, curve and sequencer editors
             codes.push_back (code);
     for (unsigned code : codes)

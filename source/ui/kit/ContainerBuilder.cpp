@@ -1,5 +1,6 @@
 #include "ContainerBuilder.h"
 
+#include "../views/SampleViewContainer.h"
 #include "BitFlagsGroupContainer.h"
 #include "DoubleSliderContainer.h"
 #include "DropdownListContainer.h"
@@ -160,6 +161,10 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             made = std::make_unique<SimpleCurveContainer> (asParameter (parameter), std::move (name), display, mode);
             break;
         }
+
+        case 31:
+            made = std::make_unique<SampleViewContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
+            break;
 
         default:
             // Codes 9 to 12 and 17 to 31 belong to the special views, which add their own cases.
