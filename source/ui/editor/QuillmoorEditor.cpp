@@ -277,7 +277,10 @@ void QuillmoorEditor::parameterChanged (const juce::String& parameterID, float x
         matched = true;
         if (juce::MessageManager::existsAndIsCurrentThread())
         {
-            keepPositionsInOrder (kPositions[i], x);
+            // The changes an adjustment makes come back here; they are in order already, and
+            // adjusting again from inside their callbacks would only nest the parameters' locks.
+            if (! adjustingPositions)
+                keepPositionsInOrder (kPositions[i], x);
         }
         else
         {
@@ -324,6 +327,7 @@ void QuillmoorEditor::parameterChanged (const juce::String& parameterID, float x
 
 void QuillmoorEditor::keepPositionsInOrder (int index, float x)
 {
+    const juce::ScopedValueSetter<bool> adjusting (adjustingPositions, true);
     if (index == SampleStart)
     {
         const float e = getParameterValue (SampleEnd);

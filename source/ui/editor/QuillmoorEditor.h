@@ -93,5 +93,7 @@ private:
     // In the order SampleStart, SampleEnd, LoopStart.
     std::array<PendingPosition, 3> pendingPositions;
     std::atomic<int> pendingGridSnap { -1 };
+    // Message thread: set while the positions are being put in order.
+    bool adjustingPositions = false;
     juce::Component* recordingSourceContainer = nullptr;
 };

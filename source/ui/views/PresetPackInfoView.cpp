@@ -80,7 +80,7 @@ void PresetPackInfoView::update (PresetDirectory* folder)
     const auto address = shownInfo->webURL.toString (true);
     if (WebPageOpener::isSafeAddress (address))
     {
-        webAddress = shownInfo->webURL;
+        webAddress = address;
         webLinkButton.setVisible (true);
     }
     else

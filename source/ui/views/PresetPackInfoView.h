@@ -28,8 +28,9 @@ public:
     juce::Label descriptionLabel;
     juce::ImageButton webLinkButton;
     PresetButtonLookAndFeel lookAndFeel;
-    // The last address that was safe to open; the button is shown only while the shown folder has one.
-    juce::URL webAddress;
+    // The last address that was safe to open, as it is handed to the browser; the button is shown only
+    // while the shown folder has one.
+    juce::String webAddress;
     // Not owned: the pack information of the last folder shown.
     const PackInfo* shownInfo = nullptr;
     // Opens the web address; tests give it a launcher of their own.
