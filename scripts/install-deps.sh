@@ -8,7 +8,7 @@ PACKAGES="build-essential cmake ninja-build ccache pkg-config python3 \
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxrender-dev \
   libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core \
   libgtest-dev libbenchmark-dev \
-  xvfb xauth x11-utils x11-apps imagemagick"
+  xvfb xauth x11-utils x11-apps imagemagick xdotool"
 
 missing=""
 for p in $PACKAGES; do

@@ -18,7 +18,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZERS=threa
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake --build build-tsan --target QuillmoorTests -j"$(nproc)"
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
-    build-tsan/tests/QuillmoorTests --gtest_filter='Concurrency*:GuardedPointer*:KeyboardMidiFifo*:SampleStore*:*RendersSeeOneWholeSample*:RecorderThreads*:UiKitBinding*:UiKitControlsThreads*:EditorLifetime*:ViewsEnvelope*:ViewsCurve*:ViewsMotionSequencer*:PerformancePanel.*Thread*:PerformancePanel.ProcessorReports*:FilterControl.TypeChange*:ViewsSampleHandOver*:EditorRefreshThreads*:ViewsXYMidi*:ViewsStepSequencer*:ViewsMutablePanel*:ProductEditorLifetime*:ProductEditor.SamplePositionsFromAnotherThread*'
+    build-tsan/tests/QuillmoorTests --gtest_filter='Concurrency*:GuardedPointer*:KeyboardMidiFifo*:SampleStore*:*RendersSeeOneWholeSample*:RecorderThreads*:UiKitBinding*:UiKitControlsThreads*:EditorLifetime*:ViewsEnvelope*:ViewsCurve*:ViewsMotionSequencer*:PerformancePanel.*Thread*:PerformancePanel.ProcessorReports*:FilterControl.TypeChange*:ViewsSampleHandOver*:EditorRefreshThreads*:ViewsXYMidi*:ViewsStepSequencer*:ViewsMutablePanel*:ProductEditorLifetime*:ProductEditor.SamplePositionsFromAnotherThread*:HeaderUpdateCheck*'
 
 # JUCE looks up window-manager atoms that a bare Xvfb lacks; -noreset keeps the ones interned here.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \

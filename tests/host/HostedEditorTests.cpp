@@ -98,3 +98,74 @@ TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
     editor.reset();
     instance.reset();
 }
+
+// The complete window as a user meets it: each of the six pages chosen by a real click at its tab
+// (through the X server, as a mouse click arrives), captured as a PNG for a person to look at.
+TEST (HostedVst3Editor, EachPageIsChosenByAClickAtItsTab)
+{
+    if (! displayAvailable())
+        GTEST_SKIP() << "needs a display";
+    if (! juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display->userArea.getWidth() < 1750)
+        GTEST_SKIP() << "the default size needs a screen at least 1750 pixels wide";
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, QM_VST3_BUNDLE);
+    ASSERT_EQ (found.size(), 1);
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*found[0], 44100.0, 256, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1400);
+    ASSERT_EQ (editor->getHeight(), 590);
+    editor->setTopLeftPosition (20, 20);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpMessagesFor (800);
+    const auto window = juce::String ((juce::pointer_sized_uint) editor->getWindowHandle());
+    ASSERT_NE (window, "0");
+
+    const auto folder = juce::File (QM_TEST_ARTEFACTS);
+    ASSERT_TRUE (folder.createDirectory());
+
+    // Six tabs share the width below the 57-pixel header, from y 58, each 233 pixels wide.
+    constexpr int tabs = 6;
+    constexpr int tabWidth = 233;
+    constexpr int tabTop = 58;
+    for (int page = 0; page < tabs; ++page)
+    {
+        const int left = 1 + page * tabWidth;
+        juce::String output;
+        ASSERT_TRUE (run ({ "xdotool", "mousemove", "--window", window, juce::String (left + tabWidth / 2), juce::String (tabTop + 20),
+                            "click", "1" },
+                          output))
+            << output;
+        // Moved away again, so that no tab is drawn highlighted under the pointer.
+        run ({ "xdotool", "mousemove", "--window", window, "700", "2" }, output);
+        pumpMessagesFor (600);
+
+        const auto xwdFile = folder.getChildFile ("editor-page-" + juce::String (page + 1) + ".xwd");
+        const auto pngFile = xwdFile.withFileExtension ("png");
+        pngFile.deleteFile();
+        ASSERT_TRUE (run ({ "xwd", "-silent", "-id", window, "-out", xwdFile.getFullPathName() }, output)) << output;
+        ASSERT_TRUE (run ({ "/usr/bin/convert", xwdFile.getFullPathName(), pngFile.getFullPathName() }, output)) << output;
+        xwdFile.deleteFile();
+
+        const auto image = juce::ImageFileFormat::loadFrom (pngFile);
+        ASSERT_TRUE (image.isValid());
+        ASSERT_EQ (image.getWidth(), 1400);
+        EXPECT_EQ (image.getPixelAt (left + 6, tabTop + 3).getARGB(), 0xffeee2dfu) << "page " << page + 1;
+        for (int other = 0; other < tabs; ++other)
+            if (other != page)
+                EXPECT_NE (image.getPixelAt (1 + other * tabWidth + 6, tabTop + 3).getARGB(), 0xffeee2dfu)
+                    << "page " << page + 1 << ", tab " << other + 1;
+    }
+
+    editor.reset();
+    instance.reset();
+}
