@@ -191,6 +191,19 @@ int64_t PluginProcessor::eventTimeAt (int position) const
     return (int64_t) ((double) position + juce::Time::getMillisecondCounterHiRes() * 10.0 - startStamp);
 }
 
+int64_t PluginProcessor::stampMessageAt (int position)
+{
+    // Reading the clock afresh for each note could split a chord across a clock tick; a block
+    // rendered within the same tick as the one before would give its notes the stamps of earlier
+    // notes, and the kernel would take them for one chord.
+    if (position != lastStampPosition)
+    {
+        lastStamp = std::max (eventTimeAt (position), lastStamp + 1);
+        lastStampPosition = position;
+    }
+    return lastStamp;
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -215,6 +228,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const int lastPosition = std::max (numSamples - 1, 0);
     int segmentStart = 0;
     segmentMessageCount = 0;
+    lastStampPosition = -1;
 
     for (const auto metadata : midi)
     {
@@ -251,7 +265,7 @@ void PluginProcessor::renderMidiSegment (juce::AudioBuffer<float>& buffer, int s
 void PluginProcessor::processMidiSegment (const MidiSegment& segment)
 {
     for (const auto& m : segment)
-        kernel->handleMidiMessage (m.data, m.size, eventTimeAt (m.position), m.position);
+        kernel->handleMidiMessage (m.data, m.size, stampMessageAt (m.position), m.position);
 }
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
