@@ -232,12 +232,17 @@ void DSPKernel::randomizeParameters (std::vector<std::pair<Parameter*, float>>& 
     }
 }
 
-void DSPKernel::render (size_t, size_t, int continuation)
+void DSPKernel::applyPendingChanges()
 {
     if (resetPending.exchange (false))
         reset();
 
     applyPendingReactions();
+}
+
+void DSPKernel::render (size_t, size_t, int continuation)
+{
+    applyPendingChanges();
 
     if (continuation == 0)
         for (auto* p : parameterList->hostParameters)
