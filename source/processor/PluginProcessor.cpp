@@ -13,6 +13,17 @@ namespace
 // A segment with more messages is handed to the kernel in several runs, still before its render.
 constexpr size_t kSegmentMessageCapacity = 1024;
 
+// The framework's integer parameter does not call itself discrete, so its VST3 wrapper reports no
+// step count and hosts would show and automate values between the steps that the parameter snaps
+// to. Only the declaration changes: range, default and texts stay the framework's.
+class DiscreteIntParameter : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+
+    bool isDiscrete() const override { return true; }
+};
+
 bool isNoteMessage (const uint8_t* data, int size) noexcept
 {
     if (size < 1)
@@ -88,7 +99,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
             auto text = [p] (int v, int) -> juce::String {
                 return juce::String (juce::CharPointer_UTF8 ((p->textCallback ? p->textCallback (v) : p->getText ((float) v)).c_str()));
             };
-            layout.add (std::make_unique<juce::AudioParameterInt> (parameterId, id, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
+            layout.add (std::make_unique<DiscreteIntParameter> (parameterId, id, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
                                                                    juce::AudioParameterIntAttributes().withStringFromValueFunction (text)));
         }
         else if (p->kind == ParameterKind::Bool)
