@@ -33,12 +33,12 @@ cmake --build build-asan --target QuillmoorTests -j"$jobs"
 configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZERS=thread -DQM_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --target QuillmoorTests -j"$jobs"
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
-    build-tsan/tests/QuillmoorTests --gtest_filter='Concurrency*:GuardedPointer*:KeyboardMidiFifo*:SampleStore*:*RendersSeeOneWholeSample*:RecorderThreads*'
+    build-tsan/tests/QuillmoorTests --gtest_filter='Concurrency*:GuardedPointer*:KeyboardMidiFifo*:SampleStore*:*RendersSeeOneWholeSample*:RecorderThreads*:UiKitBinding*:UiKitControlsThreads*:EditorLifetime*:ViewsEnvelope*:ViewsCurve*:ViewsMotionSequencer*:PerformancePanel.*Thread*:PerformancePanel.ProcessorReports*:FilterControl.TypeChange*:ViewsSampleHandOver*'
 
 # JUCE looks up window-manager atoms that a bare Xvfb lacks; -noreset keeps the ones interned here.
 # Every test of the Debug build through ctest, then the whole unit binary in Release and under the
 # sanitizers (tests that need a display run there too).
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" sh -c '
     tests/x11-intern-atoms.sh &&
     ctest --test-dir build --output-on-failure --no-label-summary -j"$(nproc)" &&
     echo "Unit tests, Release:" &&

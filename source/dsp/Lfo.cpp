@@ -40,6 +40,10 @@ void Lfo::prepare (int channels, double rate)
 void Lfo::reset()
 {
     phase = 0.0f;
+    holdTimer = 99999.0f;
+    heldValues[0] = heldValues[1] = 0.0f;
+    syncedHeld[0] = syncedHeld[1] = SyncedHold {};
+    smoother.clear();
 }
 
 void Lfo::render (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,

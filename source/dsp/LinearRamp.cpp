@@ -53,6 +53,22 @@ void LinearRamp::setValue (float value, uint64_t rampSamples, bool roundToIntege
     }
 }
 
+void LinearRamp::settle() noexcept
+{
+    // The version first: a target published after it is taken up by the next update.
+    appliedVersion = version.load (std::memory_order_acquire);
+    end = target.load (std::memory_order_acquire);
+    step = 0.0f;
+    remaining = 0;
+    filled = false;
+}
+
+void LinearRamp::reset (float value) noexcept
+{
+    target.store (value, std::memory_order_release);
+    settle();
+}
+
 void LinearRamp::requestTarget (float value) noexcept
 {
     if (target.load (std::memory_order_relaxed) == value)

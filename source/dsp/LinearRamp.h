@@ -22,6 +22,11 @@ public:
     // does not restart the ramp.
     void setValue (float value, uint64_t rampSamples, bool roundToInteger) noexcept;
 
+    // Ends any ramp at the published target at once, taking up a target published meanwhile.
+    void settle() noexcept;
+    // As a new ramp at value: no ramp, no pending target.
+    void reset (float value) noexcept;
+
     // Publishes a target for update() to pick up; any thread. Nothing happens when it equals the
     // published target.
     void requestTarget (float value) noexcept;

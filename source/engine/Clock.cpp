@@ -15,6 +15,14 @@ int64_t floorClamped (double x, int64_t lo, int64_t hi) noexcept
     return (int64_t) std::floor (x);
 }
 
+void Clock::reset()
+{
+    ppqPosition = 0.0;
+    lastTick = -1;
+    counter = 0;
+    armed = false;
+}
+
 void Clock::render (float* triggers, size_t numFrames, size_t startFrame)
 {
     vec::zero (triggers, numFrames);

@@ -18,6 +18,8 @@ public:
     // startFrame is the segment's offset in the host block: a synced clock starts that much
     // later than the block's position.
     void render (float* triggers, size_t numFrames, size_t startFrame);
+    // Back to the position of a new clock.
+    void reset() override;
 
     bool synced = true;
     double stepsPerBeat = 4.0;

@@ -234,7 +234,11 @@ void DSPKernel::randomizeParameters (std::vector<std::pair<Parameter*, float>>& 
 
 void DSPKernel::applyPendingChanges()
 {
-    if (resetPending.exchange (false))
+    const bool restarting = restartPending.exchange (false);
+    const bool resetting = resetPending.exchange (false);
+    if (restarting)
+        restart();
+    else if (resetting)
         reset();
 
     applyPendingReactions();
@@ -245,9 +249,24 @@ void DSPKernel::render (size_t, size_t, int continuation)
     applyPendingChanges();
 
     if (continuation == 0)
+    {
+        if (settlePending.exchange (false))
+        {
+            settle();
+            return;
+        }
         for (auto* p : parameterList->hostParameters)
-            if (p->smoother->ramp != nullptr)
-                p->smoother->ramp->update (parameterList->rampSamples);
+            if (auto* ramp = p->smoother->ramp.get())
+                ramp->update (parameterList->rampSamples);
+    }
+}
+
+void DSPKernel::settle()
+{
+    for (auto* p : parameterList->hostParameters)
+        if (auto* ramp = p->smoother->ramp.get())
+            ramp->settle();
+    settleSmoothing();
 }
 
 void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const BufferedParameter* table, size_t count)

@@ -38,8 +38,8 @@ public:
     virtual void prepare() {}
     virtual void allNotesOff() {}
     virtual void render (size_t numFrames, size_t startFrame, int continuation);
-    // Audio thread: runs a pending reset and the queued reactions now rather than at the start of
-    // the next render, for work before a render that must follow the host's latest values.
+    // Audio thread: runs a pending restart or reset and the queued reactions now rather than at the
+    // start of the next render, for work before a render that must follow the host's latest values.
     void applyPendingChanges();
     // bytes holds numBytes bytes of one MIDI message; eventTime is in 0.1 ms ticks and
     // samplePosition is the message's frame in the host block.
@@ -47,6 +47,12 @@ public:
     virtual void parameterChanged (int parameterIndex, float value) = 0;
     virtual int getLatencySamples() { return 0; }
     virtual void setParameterValue (int parameterIndex, float value, uint64_t rampSamples);
+    // A reset that also forgets what was played: by default the plain reset.
+    virtual void restart() { reset(); }
+    // Smoothing of the kernel's own (beyond the parameter ramps) to its targets; audio thread.
+    virtual void settleSmoothing() {}
+    // Every smoothed value at its target at once: the audio thread, or while nothing renders.
+    void settle();
 
     // Takes ownership; a second call does nothing.
     void attachParameterList (ParameterList* list);
@@ -92,6 +98,12 @@ public:
     bool parameterListAttached = false;
     bool defaultsApplied = false;
     std::atomic<bool> resetPending { false };
+    // Set by the processor after a state or preset is applied and when the host prepares: the next
+    // render starts every smoothed value at its target instead of ramping from the old one.
+    std::atomic<bool> settlePending { false };
+    // Set by the processor when the host prepares or resets: the next render starts every voice,
+    // stage and effect tail as in a fresh instance (restart()).
+    std::atomic<bool> restartPending { false };
 
 protected:
     // Writes display value k of a parameter, when the parameter has display values.

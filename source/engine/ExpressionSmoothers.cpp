@@ -23,6 +23,13 @@ void ExpressionSmoothers::set (Kind kind, const float values[16], float curve) n
         ramps[(size_t) c][kind]->requestTarget (MidiKernel::curve (values[c], curve));
 }
 
+void ExpressionSmoothers::settle() noexcept
+{
+    for (auto& channel : ramps)
+        for (auto& ramp : channel)
+            ramp->settle();
+}
+
 const float* ExpressionSmoothers::read (Kind kind, int channel, size_t n) noexcept
 {
     auto& ramp = *ramps[(size_t) std::clamp (channel, 0, 15)][kind];

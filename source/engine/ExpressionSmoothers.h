@@ -32,6 +32,8 @@ public:
     // Advances the channel's ramp by n frames and returns its values. Every read advances the ramp,
     // so voices sharing a channel move it on faster.
     const float* read (Kind kind, int channel, size_t n) noexcept;
+    // Every ramp at its target at once.
+    void settle() noexcept;
 
     double sampleRate = 44100.0;
 

@@ -31,6 +31,16 @@ void FilterStage::prepare (int channels, double rate)
     channel0Length = 0;
 }
 
+void FilterStage::startAfresh() noexcept
+{
+    mainFilter.clear();
+    smoothingFilter.clear();
+    envelope.reset();
+    std::fill (followsChannel0.begin(), followsChannel0.end(), 0);
+    channel0Length = 0;
+    channel0Chunk = 0;
+}
+
 void FilterStage::setOn (bool shouldBeOn) noexcept
 {
     if (shouldBeOn)

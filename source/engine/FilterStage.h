@@ -28,6 +28,8 @@ public:
     // Lowpass, highpass, bandpass or notch; any change starts the filter from silence.
     void setType (int type) noexcept;
     void process (float* io, size_t numFrames, size_t channel, const FilterStageParameters& parameters);
+    // Filter memories, cutoff smoothing and envelope as a new stage has them.
+    void startAfresh() noexcept;
 
     bool on = true;
     TandroDSP::ADSR envelope;

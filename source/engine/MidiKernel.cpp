@@ -37,6 +37,25 @@ void MidiKernel::allNotesOff()
     reset();
 }
 
+void MidiKernel::allSoundOff()
+{
+    const bool pedal = notes.sustain;
+    notes.clear();
+    notes.sustain = pedal;
+}
+
+void MidiKernel::releaseAllKeys (int64_t eventTime)
+{
+    for (int key = 0; key < 128; ++key)
+    {
+        if (! notes.isKeyHeld (key))
+            continue;
+        notes.noteOff (key, false);
+        noteEnded (eventTime);
+    }
+    notesChanged = true;
+}
+
 void MidiKernel::handleMidiMessage (const uint8_t* bytes, int numBytes, int64_t eventTime, int64_t)
 {
     if (! handlesNotes() || bytes == nullptr || numBytes < 1)
@@ -122,6 +141,17 @@ void MidiKernel::handleMidiMessage (const uint8_t* bytes, int numBytes, int64_t 
                 case 114:
                     controller114 = bipolar (d2);
                     controller114Changed();
+                    break;
+                case 120:
+                    allSoundOff();
+                    notesChanged = true;
+                    break;
+                case 123:
+                case 124:
+                case 125:
+                case 126:
+                case 127:
+                    releaseAllKeys (eventTime);
                     break;
                 default:
                     break;

@@ -26,6 +26,9 @@ public:
     virtual void controller114Changed() {}
     virtual void processNotes() {}
     virtual bool handlesNotes() { return true; }
+    // All Sound Off: the held notes are forgotten (the pedal stays as it is); the product kernel
+    // also silences its voices at once.
+    virtual void allSoundOff();
 
     // The response curve of the wheels, pressure and slide: c = 0 leaves x unchanged.
     static float curve (float x, float c) noexcept;
@@ -49,6 +52,10 @@ public:
     float rawSlides[16] {};
 
 protected:
+    // All Notes Off and the mode messages that imply it: every held key is released as its
+    // note-off would release it, so the sustain pedal still holds what it holds.
+    void releaseAllKeys (int64_t eventTime);
+
     // The MIDI part of the render prologue: zero the output frames and process changed notes.
     void renderPrologue (size_t numFrames, size_t startFrame, int continuation);
 };

@@ -26,6 +26,29 @@ void MonoSynth::setContext (size_t index, ParameterBufferList* list)
     bufferList = list;
 }
 
+void MonoSynth::startAfresh()
+{
+    eventQueue.clear();
+    lastEvent = {};
+    currentChannel = 0;
+    playingSerial = 0;
+    releaseStamp = 0;
+    active = true;
+    for (auto* signal : { &gate, &velocity })
+    {
+        signal->lastValue = 0.0f;
+        vec::zero (signal->buffer.data, signal->buffer.capacity);
+    }
+    vec::zero (pitch.data, pitch.capacity);
+    vec::zero (retrigger.data, retrigger.capacity);
+    lastVelocity = lastNotePosition = lastCountValue = 0.0f;
+    glidePitch = 60.0f;
+    glideRamp.reset (60.0f);
+    newestSerial = 0;
+    newestOffset = 0;
+    perNoteMotionValue = 0.0f;
+}
+
 void MonoSynth::addNoteEvents (const NoteEvent* events, size_t count)
 {
     if (count == 0)

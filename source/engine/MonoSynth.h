@@ -43,6 +43,15 @@ public:
     virtual void setLegato (bool) {}
     virtual bool updateActive() = 0;
     virtual void releaseNow() {}
+    // As releaseNow, from the given frame of the next sub-blocks on (at once for 0 or less).
+    virtual void releaseNowAt (int frame)
+    {
+        if (frame <= 0)
+            releaseNow();
+    }
+
+    // Back to the state of a new voice: no events, no note, no glide memory.
+    virtual void startAfresh();
 
     // Queues events allocated to this voice; events must not be empty.
     void addNoteEvents (const NoteEvent* events, size_t count);

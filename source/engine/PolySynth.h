@@ -86,6 +86,33 @@ public:
         notes.clearChanged();
     }
 
+    // Voices back to the state of new ones (only the silent ones when asked), the shared ramps at
+    // their targets; with every voice, the allocation starts over too.
+    void startAfresh (bool silentVoicesOnly)
+    {
+        for (auto& v : voices)
+            if (! silentVoicesOnly || (v->isSilent() && v->eventQueue.empty() && v->lastEvent.velocity == 0))
+                v->startAfresh();
+        modWheelRamp.settle();
+        bendRamp.settle();
+        smoothers.settle();
+        if (silentVoicesOnly)
+            return;
+        monoVoice = 0;
+        lastMonoNote = 0;
+        releaseCounter = 0;
+    }
+
+    // Releases every voice that holds a note and fades every voice out at once.
+    void releaseAllNow()
+    {
+        for (auto& v : voices)
+        {
+            release (*v);
+            v->releaseNow();
+        }
+    }
+
     size_t getShownVoiceIndex() const noexcept { return shownVoice; }
     bool hasShownVoice() const noexcept { return hasShown; }
 
@@ -114,13 +141,30 @@ protected:
             v->setLegato (retrigger && ! polyOn);
     }
 
-    void release (Voice& v)
+    void release (Voice& v, const NotesState* notes = nullptr)
     {
         if (v.lastEvent.velocity == 0)
             return;
+        const NoteEvent* ownRelease = notes != nullptr ? findRelease (*notes, v) : nullptr;
         v.lastEvent.velocity = 0;
+        // A store that carries the note's own release (the arpeggiator's, at the frame where its
+        // gate ends) releases it there; otherwise the copy keeps the note-on's frame.
+        if (ownRelease != nullptr)
+            v.lastEvent.sampleOffset = ownRelease->sampleOffset;
         v.addNoteEvents (&v.lastEvent, 1);
         v.releaseStamp = releaseCounter++;
+    }
+
+    // The first release event of the store for the note the voice holds: same note, and the serial
+    // of the voice's note-on or none (the note-on was handed on in an earlier render).
+    static const NoteEvent* findRelease (const NotesState& notes, const Voice& v) noexcept
+    {
+        if (v.lastEvent.velocity == 0)
+            return nullptr;
+        for (const auto& e : notes.events)
+            if (e.velocity == 0 && e.note == v.lastEvent.note && (e.serial == 0 || e.serial == v.lastEvent.serial))
+                return &e;
+        return nullptr;
     }
 
     void assignPoly (NotesState& notes)
@@ -185,7 +229,7 @@ protected:
 
         for (size_t i = 0; i < voices.size(); ++i)
             if (! taken[i])
-                release (*voices[i]);
+                release (*voices[i], &notes);
     }
 
     void assignMono (NotesState& notes)
@@ -201,9 +245,35 @@ protected:
         }
         else
         {
-            const int newest = notes.events.back().note;
+            // The newest note is that of the newest note-on: a store may also carry releases (the
+            // arpeggiator's), and a release must not hide the note that starts with it.
+            const NoteEvent* newestOn = nullptr;
+            for (auto it = notes.events.rbegin(); it != notes.events.rend() && newestOn == nullptr; ++it)
+                if (it->velocity != 0)
+                    newestOn = &*it;
+            const int newest = newestOn != nullptr ? newestOn->note : notes.events.back().note;
+
+            // The note the mono voice holds ends at its own release when the store carries one that
+            // comes before the newest note begins; one at the same frame or later is overtaken by it.
+            const NoteEvent* ownRelease = findRelease (notes, *voices[monoRotation == 0 ? 0 : monoVoice]);
+            if (ownRelease != nullptr)
+            {
+                for (const auto& e : notes.events)
+                {
+                    if (e.note == newest && e.velocity != 0)
+                    {
+                        if (e.sampleOffset <= ownRelease->sampleOffset)
+                            ownRelease = nullptr;
+                        break;
+                    }
+                }
+            }
+            if (ownRelease != nullptr && ownRelease->note == newest)
+                ownRelease = nullptr; // collected with the newest note's events anyway
+
+            // In store order, which is frame order for the arpeggiator's store.
             for (const auto& e : notes.events)
-                if (e.note == newest && count < keyEvents.size())
+                if ((e.note == newest || &e == ownRelease) && count < keyEvents.size())
                     keyEvents[count++] = e;
         }
 
@@ -234,14 +304,14 @@ protected:
                 if (e.velocity == 0)
                     monoVoice = (monoVoice + 1) % numVoices;
                 else
-                    releaseOthersNow();
+                    releaseOthersNow (e.sampleOffset);
             }
             else
             {
                 if (e.velocity != 0 && e.note != lastMonoNote)
                     monoVoice = (monoVoice + 1) % numVoices;
                 voices[monoVoice]->addNoteEvents (&e, 1);
-                releaseOthersNow();
+                releaseOthersNow (e.sampleOffset);
                 if (e.velocity == 0 && e.note == lastMonoNote)
                     monoVoice = (monoVoice + 1) % numVoices;
                 lastMonoNote = e.note;
@@ -249,14 +319,16 @@ protected:
         }
     }
 
-    void releaseOthersNow()
+    // Cuts every voice but the mono voice short, from the frame of the event that hands over (0
+    // for live notes, which always start at the frame of their render).
+    void releaseOthersNow (int frame)
     {
         for (size_t i = 0; i < voices.size(); ++i)
         {
             if (i == monoVoice)
                 continue;
             release (*voices[i]);
-            voices[i]->releaseNow();
+            voices[i]->releaseNowAt (frame);
         }
     }
 

@@ -83,6 +83,40 @@ void QuillmoorDSPKernel::reset()
     polySynth->reset();
 }
 
+void QuillmoorDSPKernel::restart()
+{
+    // Everything a render depends on starts as in a new instance, so that an offline render does not
+    // depend on what was played before it; only the held notes and the settings stay.
+    reset();
+    polySynth->startAfresh (false);
+
+    for (auto* clock : { arpStage->clock.get(), motionSequencer->clock.get() })
+        clock->reset();
+    auto& arp = *arpStage->arpeggiator;
+    arp.position = 0;
+    arp.repeatCount = 0;
+    arp.currentNotes.clear();
+    arp.soundingNotes.clear();
+    arp.output.clearChanged();
+    motionSequencer->sequencer->reset();
+
+    vec::zero (restartTriggers.data, restartTriggers.capacity);
+    vec::zero (sequencerOutput.data, sequencerOutput.capacity);
+    newNoteSerials.clear();
+    lastSerialSeen = 0;
+    lastNoteEventTime = 0;
+    firstNoteAfterSilence = true;
+    // Held notes start again on the fresh voices.
+    notesChanged = true;
+}
+
+void QuillmoorDSPKernel::settleSmoothing()
+{
+    // A silent voice has nothing to lose: it starts its next note as a new voice would, not from
+    // the filter and glide memory of the settings it played with before.
+    polySynth->startAfresh (true);
+}
+
 void QuillmoorDSPKernel::prepare()
 {
     masterGain.prepare (numChannels, sampleRate);
@@ -268,6 +302,14 @@ void QuillmoorDSPKernel::controller75Changed()
 void QuillmoorDSPKernel::modWheelChanged()
 {
     polySynth->modWheelRamp.requestTarget (curve (modWheel, modWheelCurve));
+}
+
+void QuillmoorDSPKernel::allSoundOff()
+{
+    MidiKernel::allSoundOff();
+    // The arpeggiator forgets its notes without release events: every voice is cut here anyway.
+    arpStage->arpeggiator->soundingNotes.clear();
+    polySynth->releaseAllNow();
 }
 
 void QuillmoorDSPKernel::processNotes()

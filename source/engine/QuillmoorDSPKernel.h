@@ -22,6 +22,8 @@ public:
     ~QuillmoorDSPKernel() override;
 
     void reset() override;
+    void restart() override;
+    void settleSmoothing() override;
     float randomizeParameter (std::map<int, float> chosenValues, int parameterIndex, float proposedValue) override;
     void prepare() override;
     void render (size_t numFrames, size_t startFrame, int continuation) override;
@@ -35,6 +37,7 @@ public:
     void controller75Changed() override;
     void modWheelChanged() override;
     void processNotes() override;
+    void allSoundOff() override;
 
     Gain masterGain;
     PeakMeter peakMeter;

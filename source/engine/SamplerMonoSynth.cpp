@@ -115,6 +115,7 @@ bool SamplerMonoSynth::updateActive()
         }
         wasActive = false;
         active = false;
+        forcedFadeFrame = -1;
         return false;
     }
     sounding.store (true, std::memory_order_relaxed);
@@ -237,8 +238,7 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
         multiplyAdd (scratch.data, keyboard, offset, offset, n);
     }
 
-    ampEnvelope.process (ampEnvelopeOut.data, n, gate.buffer.data, ampVelocity.buffer.data, retrigger.data,
-                         envelopeParameters (AmpAttack, AmpDecay, AmpSustain, AmpRelease));
+    processAmpEnvelope (n);
 
     if (const float* octave = parameterBuffer (Octave))
         scaleAdd (octave, 12.0f, pitch.data, pitch.data, n);
@@ -249,6 +249,61 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
 
     scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
     engine.offsetModulation = offsetModulation.data;
+}
+
+void SamplerMonoSynth::startAfresh()
+{
+    MonoSynth::startAfresh();
+    ampEnvelope.reset();
+    modEnvelope.reset();
+    filter.startAfresh();
+    for (auto& stage : lfos)
+        stage.lfo.reset();
+    engine.reset();
+    drive.waveshaper.reset();
+    forcedFadeFrame = -1;
+    wasActive = true;
+    sounding.store (false, std::memory_order_relaxed);
+    shownEnvelope.store (0.0f, std::memory_order_relaxed);
+}
+
+void SamplerMonoSynth::releaseNowAt (int frame)
+{
+    if (frame <= 0)
+        releaseNow();
+    else
+        forcedFadeFrame = frame;
+}
+
+void SamplerMonoSynth::processAmpEnvelope (size_t n)
+{
+    using namespace ParameterIds;
+    auto parameters = envelopeParameters (AmpAttack, AmpDecay, AmpSustain, AmpRelease);
+
+    size_t cut = n;
+    if (forcedFadeFrame >= 0)
+    {
+        if ((size_t) forcedFadeFrame < n)
+        {
+            cut = (size_t) forcedFadeFrame;
+            forcedFadeFrame = -1;
+        }
+        else
+        {
+            forcedFadeFrame -= (int) n;
+        }
+    }
+
+    ampEnvelope.process (ampEnvelopeOut.data, cut, gate.buffer.data, ampVelocity.buffer.data, retrigger.data, parameters);
+    if (cut == n)
+        return;
+
+    ampEnvelope.stage = TandroDSP::ADSR::forcedFadeStage;
+    for (auto* value : { &parameters.attack, &parameters.decay, &parameters.sustain, &parameters.release })
+        if (value->useBuffer)
+            value->buffer += cut;
+    ampEnvelope.process (ampEnvelopeOut.data + cut, n - cut, gate.buffer.data + cut, ampVelocity.buffer.data + cut,
+                         retrigger.data + cut, parameters);
 }
 
 void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)

@@ -42,7 +42,13 @@ public:
     void setTransport (const TransportInfo& transport, bool playing, size_t startFrame) override;
     void setLegato (bool legato) override;
     bool updateActive() override;
-    void releaseNow() override { ampEnvelope.stage = TandroDSP::ADSR::forcedFadeStage; }
+    void releaseNow() override
+    {
+        ampEnvelope.stage = TandroDSP::ADSR::forcedFadeStage;
+        forcedFadeFrame = -1;
+    }
+    void releaseNowAt (int frame) override;
+    void startAfresh() override;
 
     // Control work of one sub-block, in this order, after the note events.
     // Mod wheel, slide, pressure, motion sequencer and the modulation envelope onto their destinations.
@@ -104,6 +110,12 @@ private:
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
 
+    // The amplitude envelope's immediate release of one sub-block, from the frame of a pending
+    // cut on.
+    void processAmpEnvelope (size_t numFrames);
+
+    // Frame of a cut asked for at a later frame, counted from the next sub-block; -1 for none.
+    int forcedFadeFrame = -1;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };

@@ -113,6 +113,8 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     kernel->resetPending.store (true);
     valueTreeState->replaceState (state);
+    // The restored values, not a ramp from the old ones, from the next render on.
+    kernel->settlePending.store (true);
     presetManager->parser->readExtrasFromState (*xml);
     // After the parameters, whose listeners have just marked the preset modified.
     presetManager->modified.store (xml->getBoolAttribute (kModified, false));

@@ -24,11 +24,15 @@ public:
     bool isDiscrete() const override { return true; }
 };
 
-bool isNoteMessage (const uint8_t* data, int size) noexcept
+// Notes, and the controllers that end notes (All Sound Off, All Notes Off and the mode messages
+// that imply it), take effect at their frame.
+bool splitsTheBlock (const uint8_t* data, int size) noexcept
 {
     if (size < 1)
         return false;
     const auto status = data[0] & 0xf0;
+    if (status == 0xb0 && size >= 3)
+        return data[1] == 120 || data[1] >= 123;
     return status == 0x80 || status == 0x90;
 }
 } // namespace
@@ -158,7 +162,22 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->getParameterList()->rampSamples = ramp;
 
     kernel->prepare();
+
+    // A host prepares before it plays or renders: what comes next must not depend on what was
+    // played before, nor glide from values set while nothing rendered. Nothing renders now, so
+    // this is done here; changes made after this ramp as host automation does.
+    kernel->restart();
+    kernel->settlePending.store (false);
+    kernel->settle();
     kernel->setApplyReactionsDirectly (false);
+}
+
+void PluginProcessor::reset()
+{
+    // May come on the audio thread (some format layers call it when processing stops): the kernel
+    // restarts at its next render.
+    kernel->restartPending.store (true);
+    kernel->settlePending.store (true);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -245,7 +264,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     {
         const int position = std::clamp (metadata.samplePosition, 0, lastPosition);
 
-        if (isNoteMessage (metadata.data, metadata.numBytes) && position != segmentStart)
+        if (splitsTheBlock (metadata.data, metadata.numBytes) && position != segmentStart)
         {
             renderMidiSegment (buffer, segmentStart, position);
             segmentStart = position;
@@ -327,6 +346,7 @@ void PluginProcessor::loadPresetState (juce::ValueTree state)
 
     kernel->resetPending.store (true);
     valueTreeState->replaceState (restorable);
+    kernel->settlePending.store (true);
 }
 
 void PluginProcessor::saveFavourites (juce::String text)

@@ -2,6 +2,7 @@
 
 #include "../dsp/VectorOps.h"
 #include "../engine/QuillmoorDSPKernel.h"
+#include "../ui/editor/QuillmoorEditor.h"
 #include "ParameterIds.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ QuillmoorProcessor::~QuillmoorProcessor()
 
 juce::AudioProcessorEditor* QuillmoorProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuillmoorEditor (*this);
 }
 
 void QuillmoorProcessor::adjustRestoredState (juce::ValueTree& state)

@@ -1,0 +1,35 @@
+#include "DisplayCells.h"
+
+#include "../../engine/DSPKernel.h"
+#include "../../processor/PluginProcessor.h"
+
+DisplayCellMap::DisplayCellMap (const std::vector<std::atomic<float>*>& displayValues,
+                                const std::vector<std::atomic<bool>*>& modulatedFlags)
+    : values (&displayValues), flags (&modulatedFlags)
+{
+}
+
+DisplayCellMap::DisplayCellMap (const DSPKernel& kernel) : DisplayCellMap (kernel.displayValues, kernel.modulatedFlags)
+{
+}
+
+DisplayCellMap DisplayCellMap::forTree (juce::AudioProcessorValueTreeState& tree)
+{
+    if (auto* processor = dynamic_cast<PluginProcessor*> (&tree.processor))
+        if (processor->kernel != nullptr)
+            return DisplayCellMap (*processor->kernel);
+    return {};
+}
+
+DisplayCells DisplayCellMap::cellsFor (int parameterIndex) const noexcept
+{
+    DisplayCells cells;
+    if (parameterIndex < 0)
+        return cells;
+    const auto i = (size_t) parameterIndex;
+    if (values != nullptr && i < values->size())
+        cells.values = (*values)[i];
+    if (flags != nullptr && i < flags->size())
+        cells.modulated = (*flags)[i];
+    return cells;
+}
