@@ -232,7 +232,7 @@ void DSPKernel::randomizeParameters (std::vector<std::pair<Parameter*, float>>& 
     }
 }
 
-void DSPKernel::render (size_t, size_t, int continuation)
+void DSPKernel::applyPendingChanges()
 {
     const bool restarting = restartPending.exchange (false);
     const bool resetting = resetPending.exchange (false);
@@ -242,6 +242,11 @@ void DSPKernel::render (size_t, size_t, int continuation)
         reset();
 
     applyPendingReactions();
+}
+
+void DSPKernel::render (size_t, size_t, int continuation)
+{
+    applyPendingChanges();
 
     if (continuation == 0)
     {

@@ -38,6 +38,9 @@ public:
     virtual void prepare() {}
     virtual void allNotesOff() {}
     virtual void render (size_t numFrames, size_t startFrame, int continuation);
+    // Audio thread: runs a pending restart or reset and the queued reactions now rather than at the
+    // start of the next render, for work before a render that must follow the host's latest values.
+    void applyPendingChanges();
     // bytes holds numBytes bytes of one MIDI message; eventTime is in 0.1 ms ticks and
     // samplePosition is the message's frame in the host block.
     virtual void handleMidiMessage (const uint8_t* bytes, int numBytes, int64_t eventTime, int64_t samplePosition);

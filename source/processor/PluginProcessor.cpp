@@ -13,6 +13,17 @@ namespace
 // A segment with more messages is handed to the kernel in several runs, still before its render.
 constexpr size_t kSegmentMessageCapacity = 1024;
 
+// The framework's integer parameter does not call itself discrete, so its VST3 wrapper reports no
+// step count and hosts would show and automate values between the steps that the parameter snaps
+// to. Only the declaration changes: range, default and texts stay the framework's.
+class DiscreteIntParameter : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+
+    bool isDiscrete() const override { return true; }
+};
+
 // Notes, and the controllers that end notes (All Sound Off, All Notes Off and the mode messages
 // that imply it), take effect at their frame.
 bool splitsTheBlock (const uint8_t* data, int size) noexcept
@@ -92,7 +103,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
             auto text = [p] (int v, int) -> juce::String {
                 return juce::String (juce::CharPointer_UTF8 ((p->textCallback ? p->textCallback (v) : p->getText ((float) v)).c_str()));
             };
-            layout.add (std::make_unique<juce::AudioParameterInt> (parameterId, id, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
+            layout.add (std::make_unique<DiscreteIntParameter> (parameterId, id, (int) p->minimum, (int) p->maximum, (int) p->defaultValue,
                                                                    juce::AudioParameterIntAttributes().withStringFromValueFunction (text)));
         }
         else if (p->kind == ParameterKind::Bool)
@@ -210,6 +221,19 @@ int64_t PluginProcessor::eventTimeAt (int position) const
     return (int64_t) ((double) position + juce::Time::getMillisecondCounterHiRes() * 10.0 - startStamp);
 }
 
+int64_t PluginProcessor::stampMessageAt (int position)
+{
+    // Reading the clock afresh for each note could split a chord across a clock tick; a block
+    // rendered within the same tick as the one before would give its notes the stamps of earlier
+    // notes, and the kernel would take them for one chord.
+    if (position != lastStampPosition)
+    {
+        lastStamp = std::max (eventTimeAt (position), lastStamp + 1);
+        lastStampPosition = position;
+    }
+    return lastStamp;
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -234,6 +258,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const int lastPosition = std::max (numSamples - 1, 0);
     int segmentStart = 0;
     segmentMessageCount = 0;
+    lastStampPosition = -1;
 
     for (const auto metadata : midi)
     {
@@ -270,7 +295,7 @@ void PluginProcessor::renderMidiSegment (juce::AudioBuffer<float>& buffer, int s
 void PluginProcessor::processMidiSegment (const MidiSegment& segment)
 {
     for (const auto& m : segment)
-        kernel->handleMidiMessage (m.data, m.size, eventTimeAt (m.position), m.position);
+        kernel->handleMidiMessage (m.data, m.size, stampMessageAt (m.position), m.position);
 }
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)

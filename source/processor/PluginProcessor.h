@@ -83,6 +83,12 @@ public:
     // The event time of a message at a block position: 0.1 ms ticks since construction.
     int64_t eventTimeAt (int position) const;
 
+    // Audio thread: the event time handed to the kernel with a host message at a block position.
+    // Messages at one position of one block share a stamp (the kernel takes equal stamps for one
+    // chord); every later position or block gets a later stamp, even when the clock has not moved,
+    // as when a host renders faster than real time.
+    int64_t stampMessageAt (int position);
+
     std::unique_ptr<DSPKernel> kernel;
     juce::UndoManager undoManager;
     std::unique_ptr<juce::AudioProcessorValueTreeState> valueTreeState;
@@ -119,4 +125,8 @@ private:
     std::vector<SegmentMessage> segmentMessages;
     size_t segmentMessageCount = 0;
     int reportedLatency = 0;
+    // Starts at 0 so that the first stamp is at least 1: the kernel's "no note yet" is 0.
+    int64_t lastStamp = 0;
+    // The block position that received lastStamp in the current block; -1 before the first.
+    int lastStampPosition = -1;
 };

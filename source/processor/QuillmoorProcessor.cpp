@@ -71,6 +71,10 @@ void QuillmoorProcessor::renderSegment (juce::AudioBuffer<float>& buffer, int nu
 {
     auto& k = productKernel (*kernel);
 
+    // "Record" and its source take effect in the block in which the host changes them: the input
+    // is captured before the render, so the changes the render would take up are taken up here.
+    k.applyPendingChanges();
+
     // The host's input arrives in the channels that the render overwrites: capture it first.
     const int inputs = std::min ({ getMainBusNumInputChannels(), buffer.getNumChannels(), (int) inputChannels.size() });
     for (int i = 0; i < (int) inputChannels.size(); ++i)

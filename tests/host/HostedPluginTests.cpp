@@ -167,3 +167,55 @@ TEST (HostedVst3, HostSeesTheParametersInOrderWithTheirTexts)
     EXPECT_NEAR (find ("FilterCutoff")->getDefaultValue(), 0.748f, 1e-6f);
     EXPECT_NEAR (find ("ModWheelDestination1")->getDefaultValue(), 5.0f / 61.0f, 1e-6f);
 }
+
+TEST (HostedVst3, SteppedParametersDeclareTheirStepsAndTheRestAreContinuous)
+{
+    auto instance = instantiate (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
+
+    // Every parameter of whole numbers, with the length of its range: a VST3 step count, which
+    // the framework's host reports as that many steps plus one.
+    const std::vector<std::pair<juce::String, int>> stepped {
+        { "PitchBend", 11 }, { "ArpeggiatorPlayMode", 4 }, { "ArpeggiatorSyncMode", 2 }, { "ArpeggiatorSyncRate", 15 },
+        { "ArpeggiatorOctaveRange", 5 }, { "ArpeggiatorRepeat", 7 }, { "RecordingSource", 1 }, { "ModWheelDestination1", 61 },
+        { "ModWheelDestination2", 61 }, { "PressureDestination1", 61 }, { "PressureDestination2", 61 },
+        { "SlideDestination1", 61 }, { "SlideDestination2", 61 }, { "SlideMode", 1 }, { "Octave", 4 }, { "Tune", 24 },
+        { "SamplerMode", 2 }, { "LoopMode", 2 }, { "PreFilterShape", 3 }, { "FilterType", 3 }, { "Lfo1SyncMode", 2 },
+        { "Lfo1SyncRate", 14 }, { "Lfo1Waveform", 5 }, { "Lfo1Destination1", 49 }, { "Lfo1Destination2", 49 },
+        { "Lfo2SyncMode", 2 }, { "Lfo2SyncRate", 14 }, { "Lfo2Waveform", 5 }, { "Lfo2Destination1", 52 },
+        { "Lfo2Destination2", 52 }, { "EnvelopeDestination1", 55 }, { "EnvelopeDestination2", 55 }, { "MotionSeqLength", 15 },
+        { "MotionSeqStepsPerBeat", 4 }, { "MotionSeqTrigForSteps", 15 }, { "MotionSeqDestination1", 61 },
+        { "MotionSeqDestination2", 61 }, { "DelaySyncTime", 12 }, { "ReverbShimmerPitch", 24 },
+    };
+    const std::vector<juce::String> switches { "Retrigger", "PolyMode", "ArpeggiatorState", "Record", "Reverse", "PreFilterState", "MotionSeqMode",
+                                               "FilterState", "MotionSeqState", "MotionSeqArpReset", "MotionSeqDispatch",
+                                               "MotionSeqGridSnap", "DelayState", "DelayPingPong", "DelaySyncMode", "ReverbState" };
+
+    for (auto* p : ownParameters (*instance))
+    {
+        const auto id = p->getName (1024);
+        SCOPED_TRACE (id.toStdString());
+        const auto s = std::find_if (stepped.begin(), stepped.end(), [&] (const auto& e) { return e.first == id; });
+        if (s != stepped.end())
+        {
+            EXPECT_TRUE (p->isDiscrete());
+            EXPECT_EQ (p->getNumSteps() - 1, s->second);
+        }
+        else if (std::find (switches.begin(), switches.end(), id) != switches.end())
+        {
+            EXPECT_TRUE (p->isDiscrete());
+            EXPECT_EQ (p->getNumSteps(), 2);
+        }
+        else
+        {
+            EXPECT_FALSE (p->isDiscrete());
+        }
+    }
+
+    // The steps lie where the plug-in has always put them: ArpeggiatorPlayMode's five modes at
+    // quarters, default and texts as before.
+    auto* playMode = ownParameters (*instance)[(size_t) (std::find (kHostParameterIds.begin(), kHostParameterIds.end(), "ArpeggiatorPlayMode") - kHostParameterIds.begin())];
+    EXPECT_EQ (playMode->getDefaultValue(), 0.0f);
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_EQ (playMode->getText ((float) k / 4.0f, 1024), juce::String (k));
+}

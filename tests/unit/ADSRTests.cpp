@@ -135,7 +135,7 @@ TEST_F (ADSRTest, DecayFollowsASustainOrPeakThatMovesWithinABlock)
     for (size_t start = 0; start < length; start += kBlock)
     {
         parameters.sustain.setBuffer (sustain.data() + start);
-        envelope.process (out.data() + start, kBlock, s.gate.data() + start, s.peak.data() + start, s.retrigger.data() + start,
+        envelope.process (out.data() + start, std::min (kBlock, length - start), s.gate.data() + start, s.peak.data() + start, s.retrigger.data() + start,
                           parameters);
     }
 

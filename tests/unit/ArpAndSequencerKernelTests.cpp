@@ -489,3 +489,31 @@ TEST (MotionSequencerThroughProcessor, NoteModeStepValuesAndTheCurrentStepDispla
     EXPECT_EQ (display, (std::vector<float> { -1, 0, 0, 1, 1, 2, 2, 3, 3, 0 }));
     EXPECT_EQ (value, (std::vector<float> { 0, -1, -1, -0.5f, -0.5f, 0, 0, 0.5f, 0.5f, -1 }));
 }
+
+// An offline render runs blocks much faster than real time, so the clock may not move between
+// one block's notes and the next block's.
+TEST (MotionSequencerThroughProcessor, EveryBlocksChordRestartsOnceHoweverFastTheBlocksCome)
+{
+    ProcessorRig rig;
+    rig.set ("MotionSeqState", 1.0f);
+    rig.set ("MotionSeqTrigForSteps", 1.0f);
+    rig.set ("MotionSeqLength", 16.0f);
+
+    std::vector<float> display;
+    for (int i = 0; i < 40; ++i)
+    {
+        juce::MidiBuffer midi;
+        for (int key : { C4, E4, G4 })
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, key), 8);
+        }
+        rig.render (16, midi, 16);
+        display.push_back (rig.currentStepDisplay());
+    }
+
+    std::vector<float> expected;
+    for (int i = 0; i < 40; ++i)
+        expected.push_back ((float) (i % 16));
+    EXPECT_EQ (display, expected) << "one step per block: each chord is one restart";
+}

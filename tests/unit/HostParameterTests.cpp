@@ -44,6 +44,8 @@ TEST (HostParameters, OnePerHostEntryNamedByItsIdWithTheTypeOfItsKind)
             EXPECT_NE (dynamic_cast<const juce::AudioParameterInt*> (parameter), nullptr);
             EXPECT_EQ (range.start, (float) (int) entry->minimum);
             EXPECT_EQ (range.end, (float) (int) entry->maximum);
+            EXPECT_TRUE (parameter->isDiscrete()) << "hosts see the steps";
+            EXPECT_EQ (parameter->getNumSteps(), (int) entry->maximum - (int) entry->minimum + 1);
         }
         else if (entry->kind == Bool)
         {

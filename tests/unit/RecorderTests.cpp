@@ -345,6 +345,81 @@ TEST_F (Recorder, CapturingAllocatesNothingOnTheAudioThread)
     processor.recordingView.set (nullptr);
 }
 
+namespace juce
+{
+// The framework's own message pump (Linux), in place of a dispatch loop plug-ins do not have.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// A host changes "Record" between blocks and may render nothing afterwards (the end of an offline
+// render, an idle instrument suspended): the block that switches it off must end the recording,
+// which the message loop alone then completes.
+TEST (RecorderBlocks, RecordActsInTheBlockThatChangesItAndTheRecordingCompletesWithoutAnotherBlock)
+{
+    constexpr int block = 512;
+    constexpr int recordedBlocks = 87; // just over one second
+    for (int source : { 0, 1 })
+    {
+        SCOPED_TRACE (source == 0 ? "INPUT" : "OUTPUT");
+        ProcessorHarness h (kRate, block);
+        h.loadSample (44100, [] (size_t i) { return 0.3f * (float) std::sin (0.05 * (double) i); });
+        h.setParameter ("RecordingSource", (float) source);
+        auto& processor = *h.processor;
+        const auto sampleBefore = currentSample (processor).length();
+
+        // What the recording must hold: the input or the output of every block from the one that
+        // switches Record on to the one before the block that switches it off.
+        std::vector<std::vector<float>> expected (2);
+        size_t frame = 0;
+        auto renderBlock = [&] (bool keep, bool noteOn = false) {
+            juce::AudioBuffer<float> buffer (2, block);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (c, i, noise (c, frame + (size_t) i));
+            frame += block;
+            if (keep && source == 0)
+                for (int c = 0; c < 2; ++c)
+                    expected[(size_t) c].insert (expected[(size_t) c].end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + block);
+            juce::MidiBuffer midi;
+            if (noteOn)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+            processor.processBlock (buffer, midi);
+            if (keep && source == 1)
+                for (int c = 0; c < 2; ++c)
+                    expected[(size_t) c].insert (expected[(size_t) c].end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + block);
+        };
+
+        renderBlock (false, true);
+        renderBlock (false);
+        h.setParameter ("Record", 1.0f);
+        for (int b = 0; b < recordedBlocks; ++b)
+            renderBlock (true);
+        h.setParameter ("Record", 0.0f);
+        renderBlock (false);
+
+        // From here on only the message loop runs.
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (currentSample (processor).length() == sampleBefore && juce::Time::getMillisecondCounter() < deadline)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (2);
+
+        const auto sample = currentSample (processor);
+        ASSERT_EQ (sample.length(), (size_t) (recordedBlocks * block)) << "the recording completes, holding exactly those blocks";
+        ASSERT_EQ (sample.channels, 2);
+        if (source == 1)
+        {
+            ASSERT_GT (*std::max_element (expected[0].begin(), expected[0].end()), 0.05f) << "the output plays";
+        }
+        for (size_t c = 0; c < 2; ++c)
+        {
+            size_t mismatches = 0;
+            for (size_t i = 0; i < sample.length(); ++i)
+                mismatches += std::abs (sample.data[c][i] - expected[c][i]) > kSixteenBitTolerance ? 1 : 0;
+            EXPECT_EQ (mismatches, 0u) << "channel " << c;
+        }
+    }
+}
+
 // Run under ThreadSanitizer in CI: the audio thread captures while the message thread opens,
 // shows, completes and reads back one recording after another.
 TEST (RecorderThreads, ConcurrentRecordingsCompleteWhileTheAudioThreadRuns)
