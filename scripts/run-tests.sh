@@ -4,7 +4,8 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-export CCACHE_SLOPPINESS=time_macros
+# pch_defines: the precompiled framework headers may be cached too.
+export CCACHE_SLOPPINESS=time_macros,pch_defines
 : "${CCACHE_DIR:=$PWD/.cache/ccache}"
 export CCACHE_DIR
 jobs="$(nproc)"
