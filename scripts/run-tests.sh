@@ -37,12 +37,12 @@ TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
     build-tsan/tests/QuillmoorTests --gtest_filter='Concurrency*:GuardedPointer*:KeyboardMidiFifo*:SampleStore*:*RendersSeeOneWholeSample*:RecorderThreads*:UiKitBinding*:UiKitControlsThreads*:EditorLifetime*:ViewsEnvelope*:ViewsCurve*:ViewsMotionSequencer*:PerformancePanel.*Thread*:PerformancePanel.ProcessorReports*:FilterControl.TypeChange*:ViewsSampleHandOver*:EditorRefreshThreads*:ViewsXYMidi*:ViewsStepSequencer*:ViewsMutablePanel*:ProductEditorLifetime*:ProductEditor.SamplePositionsFromAnotherThread*:HeaderUpdateCheck*'
 
 # JUCE looks up window-manager atoms that a bare Xvfb lacks; -noreset keeps the ones interned here.
-# Every test of the Debug build through ctest, then the whole unit binary in Release and under the
-# sanitizers (tests that need a display run there too).
+# The whole unit binary in Release and under the sanitizers (tests that need a display run there
+# too), then every test of the Debug build through ctest, whose summary line ends the run.
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" sh -c '
     tests/x11-intern-atoms.sh &&
-    ctest --test-dir build --output-on-failure --no-label-summary -j"$(nproc)" &&
     echo "Unit tests, Release:" &&
     build-release/tests/QuillmoorTests --gtest_brief=1 &&
     echo "Unit tests, address and undefined-behaviour sanitizers:" &&
-    UBSAN_OPTIONS=print_stacktrace=1 build-asan/tests/QuillmoorTests --gtest_brief=1'
+    UBSAN_OPTIONS=print_stacktrace=1 build-asan/tests/QuillmoorTests --gtest_brief=1 &&
+    ctest --test-dir build --output-on-failure --no-label-summary -j"$(nproc)"'
