@@ -72,36 +72,13 @@ public:
         UIScaleMetrics::margin = 2.2f * unit;
     }
 
-    ~ScopedUIScaleMetrics()
-    {
-        UIScaleMetrics::referenceHeight = saved.referenceHeight;
-        UIScaleMetrics::currentHeight = saved.currentHeight;
-        UIScaleMetrics::strokeUnit = saved.strokeUnit;
-        UIScaleMetrics::fontUnit = saved.fontUnit;
-        UIScaleMetrics::margin = saved.margin;
-        UIScaleMetrics::headerHeight = saved.headerHeight;
-        UIScaleMetrics::pageSelectorHeight = saved.pageSelectorHeight;
-        UIScaleMetrics::keyboardHeight = saved.keyboardHeight;
-        UIScaleMetrics::pageAreaFraction = saved.pageAreaFraction;
-    }
+    ~ScopedUIScaleMetrics() { UIScaleMetrics::apply (saved); }
 
     ScopedUIScaleMetrics (const ScopedUIScaleMetrics&) = delete;
     ScopedUIScaleMetrics& operator= (const ScopedUIScaleMetrics&) = delete;
 
 private:
-    struct Values
-    {
-        float referenceHeight = UIScaleMetrics::referenceHeight;
-        float currentHeight = UIScaleMetrics::currentHeight;
-        float strokeUnit = UIScaleMetrics::strokeUnit;
-        float fontUnit = UIScaleMetrics::fontUnit;
-        float margin = UIScaleMetrics::margin;
-        float headerHeight = UIScaleMetrics::headerHeight;
-        float pageSelectorHeight = UIScaleMetrics::pageSelectorHeight;
-        float keyboardHeight = UIScaleMetrics::keyboardHeight;
-        float pageAreaFraction = UIScaleMetrics::pageAreaFraction;
-    };
-    Values saved;
+    UIScaleMetrics::Values saved = UIScaleMetrics::capture();
 };
 
 // The component drawn off-screen at scale 1 (software renderer, no display needed).

@@ -1,3 +1,4 @@
+#include "support/ViewsParameterTree.h"
 #include "support/UiKitControlFixture.h"
 #include "support/ViewsPixels.h"
 #include "ui/views/CurveSequencerContainer.h"
@@ -14,7 +15,7 @@ using namespace ParameterIds;
 
 // A processor with sixteen step values and sixteen integer curve types, for the footer row that
 // the product's sequencer does without.
-class CurveTypeProcessor : public juce::AudioProcessor
+class CurveTypeProcessor : public viewstest::TreeOnlyProcessor
 {
 public:
     CurveTypeProcessor()
@@ -59,23 +60,6 @@ public:
         auto* p = tree->getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
-
-    const juce::String getName() const override { return "CurveTypes"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::UndoManager undoManager;
     std::vector<std::unique_ptr<Parameter>> steps, types;

@@ -1,3 +1,4 @@
+#include "support/ViewsParameterTree.h"
 #include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/PhaserViewContainer.h"
@@ -10,7 +11,7 @@ namespace
 {
 // A host with one frequency parameter wide enough for a full 127-semitone drag (no product
 // parameter spans that much).
-struct FrequencyHost : juce::AudioProcessor
+struct FrequencyHost : viewstest::TreeOnlyProcessor
 {
     FrequencyHost()
         : state (*this, &undo, "Parameters",
@@ -18,23 +19,6 @@ struct FrequencyHost : juce::AudioProcessor
                                                                 juce::NormalisableRange<float> (1.0f, 200000.0f), 100.0f) })
     {
     }
-
-    const juce::String getName() const override { return "FrequencyHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     float hz() { return state.getParameter ("PhaserFrequency")->convertFrom0to1 (state.getParameter ("PhaserFrequency")->getValue()); }
 

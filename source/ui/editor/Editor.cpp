@@ -33,13 +33,6 @@ constexpr float kKeyboardUnits = 50.0f;
 // The default size's share of the main display's width at most.
 constexpr float kDisplayShare = 0.8f;
 
-Editor::Metrics currentGlobalMetrics()
-{
-    return { UIScaleMetrics::referenceHeight, UIScaleMetrics::currentHeight, UIScaleMetrics::strokeUnit,
-             UIScaleMetrics::fontUnit,        UIScaleMetrics::margin,        UIScaleMetrics::headerHeight,
-             UIScaleMetrics::pageSelectorHeight, UIScaleMetrics::keyboardHeight, UIScaleMetrics::pageAreaFraction };
-}
-
 juce::String idOf (const ParameterBase& p)
 {
     return juce::String (juce::CharPointer_UTF8 (p.id.c_str()));
@@ -53,7 +46,7 @@ std::function<int()> Editor::mainDisplayWidth = [] {
 };
 
 Editor::Editor (PluginProcessor& p, PluginDesign* d, ContainerBuilder* b)
-    : juce::AudioProcessorEditor (p), processor (p), design (d), metrics (currentGlobalMetrics())
+    : juce::AudioProcessorEditor (p), processor (p), design (d), metrics (UIScaleMetrics::capture())
 {
     std::unique_ptr<ContainerBuilder> builder (b);
 
@@ -304,15 +297,7 @@ void Editor::stopListening()
 
 void Editor::applyMetrics()
 {
-    UIScaleMetrics::referenceHeight = metrics.referenceHeight;
-    UIScaleMetrics::currentHeight = metrics.currentHeight;
-    UIScaleMetrics::strokeUnit = metrics.strokeUnit;
-    UIScaleMetrics::fontUnit = metrics.fontUnit;
-    UIScaleMetrics::margin = metrics.margin;
-    UIScaleMetrics::headerHeight = metrics.headerHeight;
-    UIScaleMetrics::pageSelectorHeight = metrics.pageSelectorHeight;
-    UIScaleMetrics::keyboardHeight = metrics.keyboardHeight;
-    UIScaleMetrics::pageAreaFraction = metrics.pageAreaFraction;
+    UIScaleMetrics::apply (metrics);
 }
 
 void Editor::paint (juce::Graphics& g)

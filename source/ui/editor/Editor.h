@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../kit/UIScaleMetrics.h"
 #include "../kit/UIContainer.h"
 #include "../kit/UIContainerDelegate.h"
 #include "PageSelector.h"
@@ -86,18 +87,7 @@ public:
     static std::function<int()> mainDisplayWidth;
 
     // The size values this editor draws with.
-    struct Metrics
-    {
-        float referenceHeight;
-        float currentHeight;
-        float strokeUnit;
-        float fontUnit;
-        float margin;
-        float headerHeight;
-        float pageSelectorHeight;
-        float keyboardHeight;
-        float pageAreaFraction;
-    };
+    using Metrics = UIScaleMetrics::Values;
     const Metrics& getMetrics() const noexcept { return metrics; }
 
     std::map<int, std::unique_ptr<UIContainer>> containers;

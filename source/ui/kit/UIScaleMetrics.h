@@ -17,6 +17,31 @@ struct UIScaleMetrics
     static inline float keyboardHeight = 1.0f;
     static inline float pageAreaFraction = 1.0f;
 
+    // All of the values at once: what an editor keeps of its own and writes back before it lays
+    // out or paints, so that two open editors of different sizes each draw at their own scale.
+    struct Values
+    {
+        float referenceHeight, currentHeight, strokeUnit, fontUnit, margin, headerHeight, pageSelectorHeight,
+            keyboardHeight, pageAreaFraction;
+    };
+    static Values capture() noexcept
+    {
+        return { referenceHeight, currentHeight, strokeUnit, fontUnit, margin, headerHeight, pageSelectorHeight,
+                 keyboardHeight, pageAreaFraction };
+    }
+    static void apply (const Values& v) noexcept
+    {
+        referenceHeight = v.referenceHeight;
+        currentHeight = v.currentHeight;
+        strokeUnit = v.strokeUnit;
+        fontUnit = v.fontUnit;
+        margin = v.margin;
+        headerHeight = v.headerHeight;
+        pageSelectorHeight = v.pageSelectorHeight;
+        keyboardHeight = v.keyboardHeight;
+        pageAreaFraction = v.pageAreaFraction;
+    }
+
     // currentHeight / referenceHeight.
     static float scale() noexcept { return currentHeight / referenceHeight; }
 
