@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/ScopedDisplayWidth.h"
 #include "support/AllocationCounter.h"
 #include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
@@ -22,16 +23,6 @@ using namespace ParameterIds;
 
 namespace
 {
-class ScopedNoDisplay
-{
-public:
-    ScopedNoDisplay() : saved (Editor::mainDisplayWidth) { Editor::mainDisplayWidth = [] { return 0; }; }
-    ~ScopedNoDisplay() { Editor::mainDisplayWidth = saved; }
-
-private:
-    std::function<int()> saved;
-};
-
 // Sets a host parameter to a plain value, as host automation does.
 void setHost (PluginProcessor& processor, const char* id, float value)
 {
@@ -178,7 +169,7 @@ TEST (EditorRefresh, HostSettingsGreyOutAndSwapControlsOnTheNextTick)
         { "sequencer off", { { "MotionSeqState", 0 } }, -1, {}, { MotionSeqMode, MotionSeqLength, MotionSeqArpReset, MotionSeqDispatch }, {}, {} },
     };
 
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
@@ -219,7 +210,7 @@ TEST (EditorRefresh, HostSettingsGreyOutAndSwapControlsOnTheNextTick)
 
 TEST (EditorRefresh, TheEditorOpensWithTheRulesOfTheCurrentValues)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     setHost (processor, "SamplerMode", 2);
@@ -238,7 +229,7 @@ TEST (EditorRefresh, TheEditorOpensWithTheRulesOfTheCurrentValues)
 
 TEST (EditorRefresh, AChangeRecordedWhileARuleIsAppliedIsAppliedOnTheNextTick)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     setHost (processor, "PolyMode", 1);
@@ -266,7 +257,7 @@ TEST (EditorRefresh, AChangeRecordedWhileARuleIsAppliedIsAppliedOnTheNextTick)
 
 TEST (EditorRefresh, ARightClickOpensTheControlEditorWithOneRowPerHostParameter)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     SmallEditor editor (processor);
@@ -300,7 +291,7 @@ TEST (EditorRefresh, ARightClickOpensTheControlEditorWithOneRowPerHostParameter)
 
 TEST (EditorRefresh, DestinationListsShowEachDestinationInTheColourOfItsSection)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
@@ -345,7 +336,7 @@ TEST (EditorRefresh, DestinationListsShowEachDestinationInTheColourOfItsSection)
 
 TEST (EditorRefresh, TheTimerTakesThePresetFlagsAndRefreshesTheHeader)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
@@ -372,7 +363,7 @@ TEST (EditorRefresh, TheTimerTakesThePresetFlagsAndRefreshesTheHeader)
 
 TEST (EditorRefresh, UndoAndRedoFollowTheUndoHistoryAfterADiceRoll)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
@@ -416,7 +407,7 @@ TEST (EditorRefresh, UndoAndRedoFollowTheUndoHistoryAfterADiceRoll)
 
 TEST (EditorRefresh, SettingAParameterValueIsOneUndoableHostChange)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
@@ -446,7 +437,7 @@ TEST (EditorRefresh, SettingAParameterValueIsOneUndoableHostChange)
 
 TEST (EditorRefreshThreads, AutomationOnAnotherThreadWhileTheTimerTicks)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     processor.prepareToPlay (44100.0, 256);
@@ -494,7 +485,7 @@ TEST (EditorRefreshThreads, AutomationOnAnotherThreadWhileTheTimerTicks)
 
 TEST (EditorRefresh, ParameterChangesOnTheRenderingThreadAllocateNothingWithTheEditorOpen)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     processor.prepareToPlay (44100.0, 256);

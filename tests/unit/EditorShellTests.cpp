@@ -1,6 +1,7 @@
 #include "engine/QuillmoorDSPKernel.h"
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/ScopedDisplayWidth.h"
 #include "support/SynthesisedMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/Editor.h"
@@ -118,20 +119,6 @@ public:
     }
     void renderSegment (juce::AudioBuffer<float>&, int, int) override {}
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-};
-
-// Sets the main display's width for the editors made while it lives.
-class ScopedDisplayWidth
-{
-public:
-    explicit ScopedDisplayWidth (int width) : saved (Editor::mainDisplayWidth)
-    {
-        Editor::mainDisplayWidth = [width] { return width; };
-    }
-    ~ScopedDisplayWidth() { Editor::mainDisplayWidth = saved; }
-
-private:
-    std::function<int()> saved;
 };
 
 // A left click as the button's own mouse handlers receive it.

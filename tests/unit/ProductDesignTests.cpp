@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/ScopedDisplayWidth.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/QuillmoorDesign.h"
 #include "ui/editor/QuillmoorEditor.h"
@@ -15,17 +16,6 @@ using namespace ParameterIds;
 
 namespace
 {
-// The width of the main display as the editor sees it, for the editors made while it lives.
-class ScopedNoDisplay
-{
-public:
-    ScopedNoDisplay() : saved (Editor::mainDisplayWidth) { Editor::mainDisplayWidth = [] { return 0; }; }
-    ~ScopedNoDisplay() { Editor::mainDisplayWidth = saved; }
-
-private:
-    std::function<int()> saved;
-};
-
 std::vector<Section*> sectionsOf (const Page& page)
 {
     std::vector<Section*> sections;
@@ -405,7 +395,7 @@ TEST (ProductDesign, EveryDescribedIndexIsPlacedExactlyOnceAndNothingElseIs)
 TEST (ProductDesign, SamplePageAndVoicesSectionPlacement)
 {
     uitest::ScopedUIScaleMetrics metrics;
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);
     auto& design = *editor.design;
@@ -463,7 +453,7 @@ TEST (ProductDesign, SamplePageAndVoicesSectionPlacement)
 
 TEST (ProductDesign, TheEditorMakesAContainerForEveryCodeItKnowsAndColoursItsSection)
 {
-    ScopedNoDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;
     QuillmoorProcessor processor;
     QuillmoorEditor editor (processor);

@@ -2,6 +2,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
 #include "support/ProcessorHarness.h"
+#include "support/ScopedDisplayWidth.h"
 #include "support/SignalMeasures.h"
 #include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
@@ -29,16 +30,6 @@ using namespace ParameterIds;
 namespace
 {
 using Bytes = std::array<int, 3>;
-
-class ScopedNoMainDisplay
-{
-public:
-    ScopedNoMainDisplay() : saved (Editor::mainDisplayWidth) { Editor::mainDisplayWidth = [] { return 0; }; }
-    ~ScopedNoMainDisplay() { Editor::mainDisplayWidth = saved; }
-
-private:
-    std::function<int()> saved;
-};
 
 // The real processor, prepared as a host prepares it, with the product's editor open on it.
 class ProductEditor : public ::testing::Test
@@ -80,7 +71,7 @@ protected:
     QuillmoorDSPKernel& kernel() { return static_cast<QuillmoorDSPKernel&> (*processor().kernel); }
 
     uitest::ScopedUIScaleMetrics metrics;
-    ScopedNoMainDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     ProcessorHarness harness;
     std::unique_ptr<QuillmoorEditor> editor;
 };
@@ -509,7 +500,7 @@ TEST_F (ProductEditor, ControlsTakeTheirProductSettings)
 TEST (ProductEditorLifetime, OpenAndCloseWhileAnotherThreadRendersNotesAutomationAndARecording)
 {
     uitest::ScopedUIScaleMetrics metrics;
-    ScopedNoMainDisplay noDisplay;
+    ScopedDisplayWidth noDisplay;
     QuillmoorProcessor processor;
     processor.prepareToPlay (44100.0, 256);
     auto* record = processor.valueTreeState->getParameter ("Record");
