@@ -1,4 +1,6 @@
 // Opens the plug-in's editor in a real window through JUCE's own VST3 host and captures it.
+#include "HostedBundle.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,6 +38,31 @@ bool run (const juce::StringArray& command, juce::String& output)
     output = process.readAllProcessOutput();
     return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
 }
+
+// Shows the editor in a real window at a fixed place and lets it paint; returns the window's id.
+juce::String showOnScreen (juce::AudioProcessorEditor& editor)
+{
+    editor.setTopLeftPosition (20, 20);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    pumpMessagesFor (800);
+    return juce::String ((juce::pointer_sized_uint) editor.getWindowHandle());
+}
+
+// Captures a window as the PNG artefact <name>.png (xwd, then ImageMagick) and loads it back.
+juce::Image captureWindow (const juce::String& window, const juce::String& name)
+{
+    const auto folder = juce::File (QM_TEST_ARTEFACTS);
+    EXPECT_TRUE (folder.createDirectory());
+    const auto xwdFile = folder.getChildFile (name + ".xwd");
+    const auto pngFile = folder.getChildFile (name + ".png");
+    pngFile.deleteFile();
+    juce::String output;
+    EXPECT_TRUE (run ({ "xwd", "-silent", "-id", window, "-out", xwdFile.getFullPathName() }, output)) << output;
+    EXPECT_TRUE (run ({ "/usr/bin/convert", xwdFile.getFullPathName(), pngFile.getFullPathName() }, output)) << output;
+    xwdFile.deleteFile();
+    return juce::ImageFileFormat::loadFrom (pngFile);
+}
 } // namespace
 
 TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
@@ -46,13 +73,9 @@ TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
     if (display->userArea.getWidth() < 1750)
         GTEST_SKIP() << "the default size needs a screen at least 1750 pixels wide";
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, QM_VST3_BUNDLE);
-    ASSERT_EQ (found.size(), 1);
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 44100.0, 256, error);
-    ASSERT_NE (instance, nullptr) << error;
+    ASSERT_EQ (scanBundle().size(), 1);
+    auto instance = instantiate (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (instance->hasEditor());
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
@@ -60,24 +83,10 @@ TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
     EXPECT_EQ (editor->getWidth(), 1400);
     EXPECT_EQ (editor->getHeight(), 590);
 
-    editor->setTopLeftPosition (20, 20);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    pumpMessagesFor (800);
-    const auto window = (juce::pointer_sized_uint) editor->getWindowHandle();
-    ASSERT_NE (window, 0u);
+    const auto window = showOnScreen (*editor);
+    ASSERT_NE (window, "0");
 
-    const auto folder = juce::File (QM_TEST_ARTEFACTS);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto xwdFile = folder.getChildFile ("hosted-editor.xwd");
-    const auto pngFile = folder.getChildFile ("hosted-editor.png");
-    pngFile.deleteFile();
-    juce::String output;
-    ASSERT_TRUE (run ({ "xwd", "-silent", "-id", juce::String (window), "-out", xwdFile.getFullPathName() }, output)) << output;
-    ASSERT_TRUE (run ({ "/usr/bin/convert", xwdFile.getFullPathName(), pngFile.getFullPathName() }, output)) << output;
-    xwdFile.deleteFile();
-
-    const auto image = juce::ImageFileFormat::loadFrom (pngFile);
+    const auto image = captureWindow (window, "hosted-editor");
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), 1400);
     EXPECT_EQ (image.getHeight(), 590);
@@ -111,27 +120,16 @@ TEST (HostedVst3Editor, EachPageIsChosenByAClickAtItsTab)
     if (display->userArea.getWidth() < 1750)
         GTEST_SKIP() << "the default size needs a screen at least 1750 pixels wide";
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, QM_VST3_BUNDLE);
-    ASSERT_EQ (found.size(), 1);
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], 44100.0, 256, error);
-    ASSERT_NE (instance, nullptr) << error;
+    ASSERT_EQ (scanBundle().size(), 1);
+    auto instance = instantiate (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 1400);
     ASSERT_EQ (editor->getHeight(), 590);
-    editor->setTopLeftPosition (20, 20);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    pumpMessagesFor (800);
-    const auto window = juce::String ((juce::pointer_sized_uint) editor->getWindowHandle());
+    const auto window = showOnScreen (*editor);
     ASSERT_NE (window, "0");
-
-    const auto folder = juce::File (QM_TEST_ARTEFACTS);
-    ASSERT_TRUE (folder.createDirectory());
 
     // Six tabs share the width below the 57-pixel header, from y 58, each 233 pixels wide.
     constexpr int tabs = 6;
@@ -149,14 +147,7 @@ TEST (HostedVst3Editor, EachPageIsChosenByAClickAtItsTab)
         run ({ "xdotool", "mousemove", "--window", window, "700", "2" }, output);
         pumpMessagesFor (600);
 
-        const auto xwdFile = folder.getChildFile ("editor-page-" + juce::String (page + 1) + ".xwd");
-        const auto pngFile = xwdFile.withFileExtension ("png");
-        pngFile.deleteFile();
-        ASSERT_TRUE (run ({ "xwd", "-silent", "-id", window, "-out", xwdFile.getFullPathName() }, output)) << output;
-        ASSERT_TRUE (run ({ "/usr/bin/convert", xwdFile.getFullPathName(), pngFile.getFullPathName() }, output)) << output;
-        xwdFile.deleteFile();
-
-        const auto image = juce::ImageFileFormat::loadFrom (pngFile);
+        const auto image = captureWindow (window, "editor-page-" + juce::String (page + 1));
         ASSERT_TRUE (image.isValid());
         ASSERT_EQ (image.getWidth(), 1400);
         EXPECT_EQ (image.getPixelAt (left + 6, tabTop + 3).getARGB(), 0xffeee2dfu) << "page " << page + 1;

@@ -1,4 +1,6 @@
 // Loads the built VST3 bundle through JUCE's own VST3 host, as a DAW would.
+#include "HostedBundle.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,26 +40,6 @@ const std::vector<juce::String> kHostParameterIds {
     "ReverbShimmerDelayTime",
 
 };
-
-juce::OwnedArray<juce::PluginDescription> scanBundle()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, QM_VST3_BUNDLE);
-    return found;
-}
-
-std::unique_ptr<juce::AudioPluginInstance> instantiate (double rate, int block)
-{
-    juce::VST3PluginFormat format;
-    auto found = scanBundle();
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], rate, block, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
 
 // Our parameters as the host lists them, without the ones the VST3 wrapper adds: the bypass and the
 // parameters that stand in for MIDI controllers.
