@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/AutomatingRenderer.h"
 #include "support/ScopedDisplayWidth.h"
 #include "support/AllocationCounter.h"
 #include "support/UiMouse.h"
@@ -29,17 +30,6 @@ void setHost (PluginProcessor& processor, const char* id, float value)
     auto* parameter = processor.valueTreeState->getParameter (id);
     ASSERT_NE (parameter, nullptr) << id;
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-// The host parameters that automation may move freely: Record would start a recording.
-std::vector<juce::RangedAudioParameter*> automatableParameters (PluginProcessor& processor)
-{
-    std::vector<juce::RangedAudioParameter*> parameters;
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (ranged->getParameterID() != "Record")
-                parameters.push_back (ranged);
-    return parameters;
 }
 
 // A container that reports every greying to the test.
@@ -444,34 +434,18 @@ TEST (EditorRefreshThreads, AutomationOnAnotherThreadWhileTheTimerTicks)
     QuillmoorEditor editor (processor);
     const auto parameters = automatableParameters (processor);
 
-    std::atomic<bool> running { true };
-    std::atomic<int> rounds { 0 };
-    std::thread automation ([&] {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        float phase = 0.0f;
-        while (running.load())
-        {
-            for (auto* p : parameters)
-                p->setValueNotifyingHost (phase);
-            phase = phase > 0.9f ? 0.0f : phase + 0.37f;
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-            rounds.fetch_add (1);
-        }
-    });
+    AutomatingRenderer automation (processor, parameters, 0.37f);
 
     const auto until = juce::Time::getMillisecondCounter() + 1500;
     int ticks = 0;
-    while ((ticks < 60 || rounds.load() < 20) && juce::Time::getMillisecondCounter() < until)
+    while ((ticks < 60 || automation.blocksRendered() < 20) && juce::Time::getMillisecondCounter() < until)
     {
         editor.timerCallback();
         uitest::pumpMessagesFor (1);
         ++ticks;
     }
-    running.store (false);
-    automation.join();
-    EXPECT_GE (rounds.load(), 1);
+    automation.stop();
+    EXPECT_GE (automation.blocksRendered(), 1);
 
     // Once the changes stop, one tick brings every rule to the last values.
     editor.timerCallback();

@@ -1,6 +1,7 @@
 #include "engine/QuillmoorDSPKernel.h"
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "support/AutomatingRenderer.h"
 #include "support/ScopedDisplayWidth.h"
 #include "support/SynthesisedMouse.h"
 #include "support/UiTestSupport.h"
@@ -413,26 +414,7 @@ TEST (EditorLifetime, OpeningAndClosingWhileAnotherThreadRendersAndAutomates)
     ScopedDisplayWidth noDisplay (0);
     QuillmoorProcessor processor;
     processor.prepareToPlay (44100.0, 256);
-    std::vector<juce::RangedAudioParameter*> parameters;
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (ranged->getParameterID() != "Record")
-                parameters.push_back (ranged);
-
-    std::atomic<bool> running { true };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        float phase = 0.0f;
-        while (running.load())
-        {
-            for (auto* p : parameters)
-                p->setValueNotifyingHost (phase);
-            phase = phase > 0.9f ? 0.0f : phase + 0.13f;
-            buffer.clear();
-            processor.processBlock (buffer, midi);
-        }
-    });
+    AutomatingRenderer audio (processor, automatableParameters (processor), 0.13f);
 
     for (int i = 0; i < 12; ++i)
     {
@@ -443,7 +425,6 @@ TEST (EditorLifetime, OpeningAndClosingWhileAnotherThreadRendersAndAutomates)
         editor.reset();
         EXPECT_FALSE (processor.kernel->displayEnabled.load());
     }
-    running.store (false);
-    audio.join();
+    audio.stop();
     EXPECT_TRUE (processor.hasEditor());
 }
