@@ -73,37 +73,30 @@ ControlEditorParameter::~ControlEditorParameter()
 
 bool ControlEditorParameter::showsRateAsPeriod() const
 {
-    return parameter != nullptr && parameter->kind == Rate && ! parameter->hasFlag (RateInHertz);
+    return item.parameter != nullptr && item.parameter->kind == Rate && ! item.parameter->hasFlag (RateInHertz);
 }
 
 void ControlEditorParameter::setTarget (ControlEditorEntry entry)
 {
     hostParameter = entry.hostParameter;
-    parameter = entry.item.parameter;
+    item = std::move (entry.item);
     float v = hostParameter != nullptr ? hostParameter->convertFrom0to1 (hostParameter->getValue()) : 0.0f;
     if (showsRateAsPeriod())
         v = 1000.0f / v;
 
-    hasDisplayMapping = entry.item.hasDisplayMapping;
-    if (hasDisplayMapping)
+    if (item.hasDisplayMapping)
     {
-        defaultValue = entry.item.defaultValue;
-        unitText = entry.item.unitText;
-        displayMinimum = entry.item.displayMinimum;
-        displayMaximum = entry.item.displayMaximum;
-        fromDisplay = entry.item.fromDisplay;
-        toDisplay = entry.item.toDisplay;
-        if (toDisplay)
-            toDisplay (displayMinimum, displayMaximum, &v, 1);
+        if (item.toDisplay)
+            item.toDisplay (item.displayMinimum, item.displayMaximum, &v, 1);
         else
-            v = displayMinimum + (displayMaximum - displayMinimum) * v;
+            v = item.displayMinimum + (item.displayMaximum - item.displayMinimum) * v;
     }
 
     valueEditor.setText (juce::String (v), juce::sendNotification);
-    nameLabel.setText (entry.item.name, juce::dontSendNotification);
-    const auto unit = hasDisplayMapping && unitText.isNotEmpty() ? unitText
-                      : parameter != nullptr                      ? unitSuffixFor (*parameter)
-                                                                  : juce::String();
+    nameLabel.setText (item.name, juce::dontSendNotification);
+    const auto unit = item.hasDisplayMapping && item.unitText.isNotEmpty() ? item.unitText
+                      : item.parameter != nullptr                          ? unitSuffixFor (*item.parameter)
+                                                                           : juce::String();
     unitLabel.setText (unit, juce::dontSendNotification);
 
     valueEditor.toFront (true);
@@ -116,12 +109,12 @@ void ControlEditorParameter::applyText()
     float t = typed;
     if (showsRateAsPeriod())
         t = 1000.0f / t;
-    if (hasDisplayMapping)
+    if (item.hasDisplayMapping)
     {
-        if (fromDisplay)
-            fromDisplay (displayMinimum, displayMaximum, &t, 1);
+        if (item.fromDisplay)
+            item.fromDisplay (item.displayMinimum, item.displayMaximum, &t, 1);
         else
-            t = (t - displayMinimum) / (displayMaximum - displayMinimum);
+            t = (t - item.displayMinimum) / (item.displayMaximum - item.displayMinimum);
     }
 
     // A non-finite number has no place in the parameter's range and never reaches the host.
@@ -132,10 +125,10 @@ void ControlEditorParameter::applyText()
 
 void ControlEditorParameter::setDefault()
 {
-    if (hasDisplayMapping)
-        setHostValue (defaultValue);
-    else if (parameter != nullptr)
-        setHostValue (parameter->defaultValue);
+    if (item.hasDisplayMapping)
+        setHostValue (item.defaultValue);
+    else if (item.parameter != nullptr)
+        setHostValue (item.parameter->defaultValue);
     closed();
 }
 

@@ -35,14 +35,8 @@ public:
     // Not owned.
     ControlEditorParameterDelegate* delegate = nullptr;
     juce::RangedAudioParameter* hostParameter = nullptr;
-    Parameter* parameter = nullptr;
-    bool hasDisplayMapping = false;
-    float defaultValue = 0.0f;
-    juce::String unitText;
-    float displayMinimum = 0.0f;
-    float displayMaximum = 0.0f;
-    ValueMapping fromDisplay;
-    ValueMapping toDisplay;
+    // What the row edits: its parameter and, when it has one, its display mapping.
+    ControlEditorItem item { {}, nullptr };
     juce::Label nameLabel;
     juce::TextEditor valueEditor;
     juce::Label unitLabel;
