@@ -4,6 +4,7 @@
 // QuillmoorBench --dump=DIR writes the first seconds of every scenario to DIR/<scenario>.f32 (raw
 // interleaved stereo floats) instead, so that two builds can be compared sample by sample.
 #include "ReferenceSampler.h"
+#include "dsp/Random.h"
 #include "processor/QuillmoorProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -96,10 +97,18 @@ void setParameter (QuillmoorProcessor& p, const char* id, float plainValue)
 
 // A prepared instance of the scenario with its notes held (over the default looping sample) and
 // one block rendered.
-std::unique_ptr<QuillmoorProcessor> startScenario (const Scenario& scenario, juce::AudioBuffer<float>& buffer)
+std::unique_ptr<QuillmoorProcessor> startScenario (const Scenario& scenario, juce::AudioBuffer<float>& buffer,
+                                                   bool forComparison = false)
 {
     auto processor = std::make_unique<QuillmoorProcessor>();
     processor->prepareToPlay (kSampleRate, kBlockSize);
+    if (forComparison)
+    {
+        // The same random draws in every build, and headroom, so that no difference hides in the
+        // output's clipping.
+        Random::seed (1);
+        setParameter (*processor, "Volume", -30.0f);
+    }
     setParameter (*processor, "LoopMode", 1.0f);
     setParameter (*processor, "LoopCrossfade", 20.0f);
     for (const auto& [id, value] : scenario.settings)
@@ -207,7 +216,7 @@ int dumpScenarios (const std::string& dir)
     juce::MidiBuffer none;
     for (size_t s = 0; s < scenarios().size(); ++s)
     {
-        auto processor = startScenario (scenarios()[s], buffer);
+        auto processor = startScenario (scenarios()[s], buffer, true);
         std::ofstream file (dir + "/" + std::to_string (s) + ".f32", std::ios::binary);
         const int blocks = (int) (kSampleRate * kDumpSeconds) / kBlockSize;
         for (int b = 0; b < blocks; ++b)
