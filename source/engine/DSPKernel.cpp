@@ -287,7 +287,7 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const Buffer
 
         modulatedFlags[index]->store (p->hasFlag (AlwaysModulated), std::memory_order_relaxed);
 
-        const float* buffer = buffers.getBuffer (perVoice ? buffers.displayVoice : 0, index);
+        const float* buffer = buffers.readBuffer (perVoice ? buffers.displayVoice : 0, index);
         if (buffer == nullptr)
             continue;
         // Frequencies smoothed in the note domain carry note numbers in their buffers.

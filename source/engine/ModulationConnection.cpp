@@ -54,13 +54,17 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         return;
 
     auto& e = catalogue.entries[(size_t) destinationIndex];
-    float* d = destinationBuffer (e);
-    if (d == nullptr)
+    if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
         return;
     if (vec::equalsThroughout (amount, n, 0.0f))
         return;
     const bool centred = bipolarSource && e.bipolar;
     if (! centred && vec::equalsThroughout (source, n, 0.0f))
+        return;
+    // Only a connection that moves its destination asks for the voice's own copy of it; the
+    // others leave the voice reading the shared values.
+    float* d = destinationBuffer (e);
+    if (d == nullptr)
         return;
 
     float k = scale * e.scale;

@@ -21,7 +21,8 @@ ParameterBufferList::ParameterBufferList (std::vector<BufferedParameter> table, 
             e.copies.emplace_back (new float[kMaxBlockSamples]);
             vec::zero (e.copies.back().get(), kMaxBlockSamples);
         }
-        e.copied.reset (new bool[e.copyCount]());
+        e.copiedStamps.reset (new unsigned[e.copyCount]());
+        e.generation = 1;
         e.hasVoiceCopies = true;
     }
 }
@@ -42,15 +43,27 @@ float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
         const size_t slot = voiceIndex < e.copyCount ? voiceIndex : 0;
         if (slot < e.copies.size() && e.copies[slot] != nullptr)
         {
-            if (! e.copied[slot])
+            if (! e.isCopied (slot))
             {
                 if (e.shared != nullptr)
                     vec::copy (e.shared, e.copies[slot].get(), std::min (subBlockLength, kMaxBlockSamples));
-                e.copied[slot] = true;
+                e.copiedStamps[slot] = e.generation;
             }
             return e.copies[slot].get();
         }
     }
+    return e.shared;
+}
+
+const float* ParameterBufferList::readBuffer (size_t voiceIndex, size_t parameterIndex)
+{
+    ensure (parameterIndex);
+    auto& e = entries[parameterIndex];
+
+    // Without shared values a copy keeps what was last written into it, so the copy is what
+    // a voice reads then, as it is once the voice modulated it.
+    if (e.hasVoiceCopies && (e.shared == nullptr || e.isCopied (voiceIndex < e.copyCount ? voiceIndex : 0)))
+        return getBuffer (voiceIndex, parameterIndex);
     return e.shared;
 }
 
@@ -65,6 +78,12 @@ void ParameterBufferList::clearCopied (size_t parameterIndex) noexcept
     if (parameterIndex >= entries.size())
         return;
     auto& e = entries[parameterIndex];
-    if (e.hasVoiceCopies)
-        std::fill (e.copied.get(), e.copied.get() + e.copyCount, false);
+    if (! e.hasVoiceCopies)
+        return;
+    // On the rare wrap a stale stamp could equal the new generation: start the stamps over.
+    if (++e.generation == 0)
+    {
+        std::fill (e.copiedStamps.get(), e.copiedStamps.get() + e.copyCount, 0u);
+        e.generation = 1;
+    }
 }

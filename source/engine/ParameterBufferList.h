@@ -8,9 +8,10 @@
 #include <vector>
 
 // Per parameter index, the per-sample values of the current sub-block. Per-voice parameters get
-// one private copy per voice, made from the shared buffer at its first use in a sub-block, so a
-// voice can modulate its copy in place without touching the others. All copies exist from
-// construction: the audio thread never allocates here.
+// one private copy per voice, made from the shared buffer when the voice first asks to write in a
+// sub-block, so a voice can modulate its copy in place without touching the others; a voice that
+// only reads is handed the shared buffer until it writes. All copies exist from construction: the
+// audio thread never allocates here.
 class ParameterBufferList
 {
 public:
@@ -19,8 +20,13 @@ public:
         float* shared = nullptr;
         bool hasVoiceCopies = false;
         std::vector<std::unique_ptr<float[]>> copies;
-        std::unique_ptr<bool[]> copied;
+        // A copy is current when its stamp equals the entry's generation; clearing every copy of a
+        // sub-block moves the generation on.
+        std::unique_ptr<unsigned[]> copiedStamps;
+        unsigned generation = 1;
         size_t copyCount = 1;
+
+        bool isCopied (size_t slot) const noexcept { return copiedStamps[slot] == generation; }
     };
 
     ParameterBufferList() = default;
@@ -30,8 +36,16 @@ public:
 
     void ensure (size_t parameterIndex);
 
-    // The buffer to read (and, for a voice, to modulate in place); null when the parameter has none.
+    // The buffer to modulate in place: the voice's own copy for a parameter that has copies (made
+    // from the shared values at the first request of a sub-block), otherwise the shared buffer;
+    // null when the parameter has none.
     float* getBuffer (size_t voiceIndex, size_t parameterIndex);
+
+    // The buffer to read: the voice's copy when this sub-block made one, otherwise the shared
+    // buffer, so reading copies nothing. The values equal those getBuffer would give; the pointer
+    // may stop showing the voice's values once the voice asks getBuffer for the same parameter, so
+    // read again after modulating.
+    const float* readBuffer (size_t voiceIndex, size_t parameterIndex);
 
     // Registration of one sub-block, by the kernel.
     void setSubBlockLength (size_t n) noexcept { subBlockLength = n; }

@@ -473,7 +473,7 @@ void QuillmoorDSPKernel::renderSubBlock (size_t o, size_t length, size_t s)
         parameterBuffers.clearCopied ((size_t) p->index);
     }
 
-    const float* volume = parameterBuffers.getBuffer (0, ParameterIds::Volume);
+    const float* volume = parameterBuffers.readBuffer (0, ParameterIds::Volume);
 
     polySynth->motionBuffer = sequencerOutput.data + o;
     polySynth->process (length);

@@ -18,6 +18,15 @@ float cleaned (float v) noexcept
     return a > 1.0e-15f && a < 1.0e15f ? v : 0.0f;
 }
 
+// Whether clamping to lo..hi leaves every value as it is (NaN included, as vec::clamp keeps it).
+bool withinRange (const float* x, size_t n, float lo, float hi) noexcept
+{
+    int outside = 0;
+    for (size_t i = 0; i < n; ++i)
+        outside |= (int) (x[i] < lo) | (int) (x[i] > hi);
+    return outside == 0;
+}
+
 // Catalogue positions by source.
 constexpr size_t kLfo1Catalogue = 0;
 constexpr size_t kEnvelopeCatalogue = 2;
@@ -124,9 +133,24 @@ bool SamplerMonoSynth::updateActive()
     return true;
 }
 
-float* SamplerMonoSynth::parameterBuffer (int index) const
+const float* SamplerMonoSynth::parameterBuffer (int index) const
+{
+    return bufferList != nullptr ? bufferList->readBuffer (voiceIndex, (size_t) index) : nullptr;
+}
+
+float* SamplerMonoSynth::writableParameterBuffer (int index) const
 {
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, (size_t) index) : nullptr;
+}
+
+const float* SamplerMonoSynth::clampedParameterBuffer (int index, size_t n, float lo, float hi) const
+{
+    const float* values = parameterBuffer (index);
+    if (values == nullptr || withinRange (values, n, lo, hi))
+        return values;
+    float* own = writableParameterBuffer (index);
+    vec::clamp (own, own, n, lo, hi);
+    return own;
 }
 
 ModulatedValue SamplerMonoSynth::modulated (int index, float fallback) const
@@ -212,11 +236,9 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     ampVelocity.apply (velocity.buffer.data, n);
     filterVelocity.apply (velocity.buffer.data, n);
 
-    if (float* vibratoAmount = parameterBuffer (VibratoAmount); vibratoAmount != nullptr && vibratoBuffer != nullptr)
-    {
-        vec::clamp (vibratoAmount, vibratoAmount, n, 0.0f, 10.0f);
-        multiplyAdd (vibratoBuffer, vibratoAmount, pitch.data, pitch.data, n);
-    }
+    if (vibratoBuffer != nullptr)
+        if (const float* vibratoAmount = clampedParameterBuffer (VibratoAmount, n, 0.0f, 10.0f))
+            multiplyAdd (vibratoBuffer, vibratoAmount, pitch.data, pitch.data, n);
 
     // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
     // the played pitch, before transposition.
@@ -316,9 +338,7 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
         return;
     }
 
-    float* grainSize = bufferList != nullptr ? bufferList->getBuffer (voiceIndex, GrainSize) : nullptr;
-    if (grainSize != nullptr)
-        vec::clamp (grainSize, grainSize, n, 4.0f, 2000.0f);
+    const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
 
     if (samplerMode == 1)
     {
@@ -355,7 +375,7 @@ void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
     if (drive.on)
         drive.process (out, n, channel, { parameterBuffer (PreFilterDrive), parameterBuffer (PreFilterStrength), parameterBuffer (PreFilterBlend) });
     if (filter.on)
-        filter.process (out, n, channel, { parameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+        filter.process (out, n, channel, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
 
     vec::mul (out, ampEnvelopeOut.data, out, n);
     volumeAndPan.process (out, n, channel);

@@ -105,7 +105,13 @@ public:
     ParameterList* parameterList;
 
 private:
-    float* parameterBuffer (int index) const;
+    // The voice's values of a parameter, for reading; a write goes through writableParameterBuffer.
+    const float* parameterBuffer (int index) const;
+    // The voice's own copy of a parameter, to modulate in place; readers fetch it anew afterwards.
+    float* writableParameterBuffer (int index) const;
+    // The voice's values of a parameter held inside lo..hi: the buffer read when nothing lies
+    // outside, otherwise the voice's copy, clamped in place.
+    const float* clampedParameterBuffer (int index, size_t numFrames, float lo, float hi) const;
     void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;

@@ -43,7 +43,7 @@ void SamplerPolySynth::setSample (const SampleBuffer* sample) noexcept
 void SamplerPolySynth::process (size_t n)
 {
     LfoParameters vibrato;
-    vibrato.rate = bufferList->getBuffer (0, ParameterIds::VibratoSpeed);
+    vibrato.rate = bufferList->readBuffer (0, ParameterIds::VibratoSpeed);
     vibratoLfo.render (vibratoBuffer.data, n, 0, vibrato, nullptr);
 
     bool changed = false;
@@ -53,7 +53,7 @@ void SamplerPolySynth::process (size_t n)
     bendRamp.update ((uint64_t) (sampleRate * 0.045));
     vec::mulC (bendRamp.render (n, changed), bendRange, bendBuffer.data, n);
 
-    glideBuffer = bufferList->getBuffer (0, ParameterIds::Glide);
+    glideBuffer = bufferList->readBuffer (0, ParameterIds::Glide);
 
     for (auto& v : voices)
     {
