@@ -17,9 +17,10 @@ public:
     // Renders into output with the rate and offset buffers set by the voice; trigger restarts the
     // cycle in trigger mode.
     void render (size_t numFrames, const float* trigger) noexcept;
-    // Adds output, already bipolar, into both destinations; a destination whose amount or the output
-    // is constant 0 is skipped.
-    void applyToDestinations (size_t numFrames, const float* amount1, const float* amount2,
+    // Adds signal (this stage's output, or a cycle rendered by another voice's stage), already
+    // bipolar, into both destinations; a destination whose amount or the signal is constant 0 is
+    // skipped.
+    void applyToDestinations (size_t numFrames, const float* signal, const float* amount1, const float* amount2,
                               ModulationDestinationCatalog& catalogue);
     // Waveforms 1..5; anything else is the sine.
     void setWaveform (int waveform) noexcept;

@@ -55,18 +55,6 @@ float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
     return e.shared;
 }
 
-const float* ParameterBufferList::readBuffer (size_t voiceIndex, size_t parameterIndex)
-{
-    ensure (parameterIndex);
-    auto& e = entries[parameterIndex];
-
-    // Without shared values a copy keeps what was last written into it, so the copy is what
-    // a voice reads then, as it is once the voice modulated it.
-    if (e.hasVoiceCopies && (e.shared == nullptr || e.isCopied (voiceIndex < e.copyCount ? voiceIndex : 0)))
-        return getBuffer (voiceIndex, parameterIndex);
-    return e.shared;
-}
-
 void ParameterBufferList::setShared (size_t parameterIndex, float* buffer) noexcept
 {
     if (parameterIndex < entries.size())

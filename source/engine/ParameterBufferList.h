@@ -45,7 +45,20 @@ public:
     // buffer, so reading copies nothing. The values equal those getBuffer would give; the pointer
     // may stop showing the voice's values once the voice asks getBuffer for the same parameter, so
     // read again after modulating.
-    const float* readBuffer (size_t voiceIndex, size_t parameterIndex);
+    const float* readBuffer (size_t voiceIndex, size_t parameterIndex)
+    {
+        if (parameterIndex < entries.size())
+        {
+            const auto& e = entries[parameterIndex];
+            if (! e.hasVoiceCopies)
+                return e.shared;
+            // Without shared values a copy keeps what was last written into it, so the copy is
+            // what a voice reads then, as it is once the voice modulated it.
+            if (e.shared != nullptr && ! e.isCopied (voiceIndex < e.copyCount ? voiceIndex : 0))
+                return e.shared;
+        }
+        return getBuffer (voiceIndex, parameterIndex);
+    }
 
     // Registration of one sub-block, by the kernel.
     void setSubBlockLength (size_t n) noexcept { subBlockLength = n; }

@@ -37,6 +37,39 @@ struct LfoParameterIds
 {
     int freeRate, syncOffset, amount1, amount2;
 };
+// The per-sample terms a voice adds to its pitch and, with the filter on, to the filter's cutoff
+// offset, which holds the filter envelope on entry.
+struct PitchTerms
+{
+    const float* vibrato;
+    const float* vibratoAmount;
+    const float* envelopeDepth;
+    const float* keyboard;
+    const float* octave;
+    const float* tune;
+    const float* fine;
+    float referenceNote;
+};
+
+// Vibrato, then the filter's envelope depth and keyboard tracking of that pitch, then transposition,
+// in one pass; each step is rounded as it would be in a pass of its own.
+template <bool withFilter>
+void addPitchTerms (const PitchTerms& t, float* __restrict pitch, float* __restrict offset, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float p = t.vibrato[i] * t.vibratoAmount[i] + pitch[i];
+        if constexpr (withFilter)
+        {
+            const float envelope = (offset[i] * t.envelopeDepth[i]) * 0.97f;
+            offset[i] = (p - t.referenceNote) * t.keyboard[i] + envelope;
+        }
+        p = t.octave[i] * 12.0f + p;
+        p = p + t.tune[i];
+        pitch[i] = t.fine[i] * 0.01f + p;
+    }
+}
+
 constexpr LfoParameterIds kLfoIds[2] = {
     { ParameterIds::Lfo1FreeRate, ParameterIds::Lfo1SyncOffset, ParameterIds::Lfo1Amount1, ParameterIds::Lfo1Amount2 },
     { ParameterIds::Lfo2FreeRate, ParameterIds::Lfo2SyncOffset, ParameterIds::Lfo2Amount1, ParameterIds::Lfo2Amount2 },
@@ -45,10 +78,15 @@ constexpr LfoParameterIds kLfoIds[2] = {
 
 void VelocityCurve::apply (const float* velocity, size_t n) noexcept
 {
-    const float a = std::clamp (amount, 0.0f, 100.0f) * 0.01f;
-    vec::subCRev (1.0f, velocity, buffer.data, n);
-    vec::mulC (buffer.data, -a, buffer.data, n);
-    vec::addC (buffer.data, 1.0f, buffer.data, n);
+    // One pass, each step rounded as it would be on its own.
+    const float k = -(std::clamp (amount, 0.0f, 100.0f) * 0.01f);
+    float* out = buffer.data;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float below = 1.0f - velocity[i];
+        const float scaled = below * k;
+        out[i] = scaled + 1.0f;
+    }
 }
 
 SamplerMonoSynth::SamplerMonoSynth (ParameterList* parameters) : parameterList (parameters)
@@ -223,10 +261,10 @@ void SamplerMonoSynth::renderLfo (size_t n, size_t j)
     stage.render (n, retrigger.data);
 }
 
-void SamplerMonoSynth::applyLfo (size_t n, size_t j)
+void SamplerMonoSynth::applyLfo (size_t n, size_t j, const float* signal)
 {
-    lfos[j].applyToDestinations (n, parameterBuffer (kLfoIds[j].amount1), parameterBuffer (kLfoIds[j].amount2),
-                                 catalogues[kLfo1Catalogue + j]);
+    lfos[j].applyToDestinations (n, signal != nullptr ? signal : lfos[j].output.data, parameterBuffer (kLfoIds[j].amount1),
+                                 parameterBuffer (kLfoIds[j].amount2), catalogues[kLfo1Catalogue + j]);
 }
 
 void SamplerMonoSynth::applyVoiceModulation (size_t n)
@@ -236,38 +274,59 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     ampVelocity.apply (velocity.buffer.data, n);
     filterVelocity.apply (velocity.buffer.data, n);
 
-    if (vibratoBuffer != nullptr)
-        if (const float* vibratoAmount = clampedParameterBuffer (VibratoAmount, n, 0.0f, 10.0f))
-            multiplyAdd (vibratoBuffer, vibratoAmount, pitch.data, pitch.data, n);
-
     // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
-    // the played pitch, before transposition.
+    // the played pitch after vibrato, before transposition. The envelope runs even with the filter
+    // off, so that it stands where it should once the filter comes on; the offset itself is only read
+    // by the filter.
     float* offset = filter.cutoffOffset.data;
     filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
                              envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
-    if (const float* depth = parameterBuffer (FilterEnvelope))
+    processAmpEnvelope (n);
+
+    PitchTerms terms { vibratoBuffer, nullptr, parameterBuffer (FilterEnvelope), parameterBuffer (FilterKeyboard),
+                       parameterBuffer (Octave), parameterBuffer (Tune), parameterBuffer (Fine), filter.referenceNote };
+    if (vibratoBuffer != nullptr)
+        terms.vibratoAmount = clampedParameterBuffer (VibratoAmount, n, 0.0f, 10.0f);
+
+    const bool withFilter = filter.on;
+    if (terms.vibratoAmount != nullptr && terms.octave != nullptr && terms.tune != nullptr && terms.fine != nullptr
+        && (! withFilter || (terms.envelopeDepth != nullptr && terms.keyboard != nullptr)))
     {
-        vec::mul (offset, depth, offset, n);
-        vec::mulC (offset, 0.97f, offset, n);
+        if (withFilter)
+            addPitchTerms<true> (terms, pitch.data, offset, n);
+        else
+            addPitchTerms<false> (terms, pitch.data, offset, n);
     }
     else
     {
-        vec::zero (offset, n);
+        // A voice without some of its parameter buffers (outside the instrument) takes the terms
+        // it has one by one.
+        if (terms.vibratoAmount != nullptr)
+            multiplyAdd (vibratoBuffer, terms.vibratoAmount, pitch.data, pitch.data, n);
+        if (withFilter)
+        {
+            if (terms.envelopeDepth != nullptr)
+            {
+                vec::mul (offset, terms.envelopeDepth, offset, n);
+                vec::mulC (offset, 0.97f, offset, n);
+            }
+            else
+            {
+                vec::zero (offset, n);
+            }
+            if (terms.keyboard != nullptr)
+            {
+                vec::subC (pitch.data, filter.referenceNote, scratch.data, n);
+                multiplyAdd (scratch.data, terms.keyboard, offset, offset, n);
+            }
+        }
+        if (terms.octave != nullptr)
+            scaleAdd (terms.octave, 12.0f, pitch.data, pitch.data, n);
+        if (terms.tune != nullptr)
+            vec::add (pitch.data, terms.tune, pitch.data, n);
+        if (terms.fine != nullptr)
+            scaleAdd (terms.fine, 0.01f, pitch.data, pitch.data, n);
     }
-    if (const float* keyboard = parameterBuffer (FilterKeyboard))
-    {
-        vec::subC (pitch.data, filter.referenceNote, scratch.data, n);
-        multiplyAdd (scratch.data, keyboard, offset, offset, n);
-    }
-
-    processAmpEnvelope (n);
-
-    if (const float* octave = parameterBuffer (Octave))
-        scaleAdd (octave, 12.0f, pitch.data, pitch.data, n);
-    if (const float* tune = parameterBuffer (Tune))
-        vec::add (pitch.data, tune, pitch.data, n);
-    if (const float* fine = parameterBuffer (Fine))
-        scaleAdd (fine, 0.01f, pitch.data, pitch.data, n);
 
     scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
     engine.offsetModulation = offsetModulation.data;

@@ -55,8 +55,9 @@ public:
     void applyModulationMatrix (size_t numFrames);
     // LFO j (0 or 1) renders its own cycle into its output.
     void renderLfo (size_t numFrames, size_t j);
-    // LFO j's output onto its two destinations.
-    void applyLfo (size_t numFrames, size_t j);
+    // LFO j's cycle onto its two destinations: its own output, or the given signal when another
+    // voice rendered the cycle for every voice.
+    void applyLfo (size_t numFrames, size_t j, const float* signal = nullptr);
     // Velocity curves, vibrato, filter and amplitude envelopes, keyboard tracking, transposition and
     // the sample offset; active voices only.
     void applyVoiceModulation (size_t numFrames);

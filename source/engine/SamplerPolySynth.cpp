@@ -87,7 +87,8 @@ void SamplerPolySynth::processLfos (SamplerMonoSynth& v, size_t voiceIndex, size
 {
     for (size_t j : { size_t (1), size_t (0) })
     {
-        auto& output = v.lfos[j].output;
+        // A shared cycle is read where voice 0 left it, not copied into every voice.
+        const float* signal = v.lfos[j].output.data;
         if (lfoSyncMode[j] == Lfo::triggered)
         {
             v.renderLfo (n, j);
@@ -95,14 +96,14 @@ void SamplerPolySynth::processLfos (SamplerMonoSynth& v, size_t voiceIndex, size
         else if (voiceIndex == 0)
         {
             v.renderLfo (n, j);
-            vec::copy (output.data, sharedLfo[j].data, n);
+            vec::copy (signal, sharedLfo[j].data, n);
         }
         else
         {
-            vec::copy (sharedLfo[j].data, output.data, n);
+            signal = sharedLfo[j].data;
         }
-        lfoMeter[j] = output[0];
-        v.applyLfo (n, j);
+        lfoMeter[j] = signal[0];
+        v.applyLfo (n, j, signal);
     }
 }
 
