@@ -150,3 +150,23 @@ TEST (ParameterBufferList, VoiceCopiesAreMadeOncePerSubBlock)
     list.setShared (0, direct.data());
     EXPECT_EQ (list.getBuffer (5, 0), direct.data()) << "unlisted parameters read the ramp's buffer itself";
 }
+
+TEST (ParameterBufferList, ReadingVoicesShareTheHostBufferUntilTheyWrite)
+{
+    ParameterBufferList list ({ { 3, true } });
+    std::vector<float> shared (16, 2.0f);
+    list.setSubBlockLength (16);
+    list.setShared (3, shared.data());
+    list.clearCopied (3);
+
+    EXPECT_EQ (list.readBuffer (4, 3), shared.data()) << "a voice that only reads copies nothing";
+    float* own = list.getBuffer (4, 3);
+    own[0] = 9.0f;
+    EXPECT_EQ (list.readBuffer (4, 3), own) << "once it writes, the voice reads its modulated copy";
+    EXPECT_EQ (list.readBuffer (5, 3), shared.data());
+    EXPECT_EQ (shared[0], 2.0f);
+
+    list.clearCopied (3);
+    EXPECT_EQ (list.readBuffer (4, 3), shared.data()) << "a new sub-block reads the host's values again";
+    EXPECT_EQ (list.getBuffer (4, 3)[0], 2.0f);
+}

@@ -363,6 +363,29 @@ TEST (ModulationConnection, ZeroAmountOrSilentSourceLeavesTheDestinationUntouche
     none.apply (ConnectionFixture::kFrames, f.sourceBuffer.data, f.scratch.data, f.catalogue, false, 1.0f);
 }
 
+TEST (ModulationConnection, OnlyAConnectionThatMovesItsDestinationTakesTheVoiceCopy)
+{
+    ConnectionFixture f;
+    std::vector<float> host (ConnectionFixture::kFrames, 10.0f);
+    f.buffers.setShared (ParameterIds::AmpAttack, host.data());
+    f.buffers.clearCopied (ParameterIds::AmpAttack);
+
+    ModulationConnection connection;
+    connection.destinationIndex = f.catalogue.positionOf ("AmpAttack");
+    connection.amount = f.amountBuffer.data;
+    vec::set (1.0f, f.sourceBuffer.data, ConnectionFixture::kFrames);
+    vec::zero (f.amountBuffer.data, ConnectionFixture::kFrames);
+    connection.apply (ConnectionFixture::kFrames, f.sourceBuffer.data, f.scratch.data, f.catalogue, false, 1.0f);
+    EXPECT_EQ (f.buffers.readBuffer (0, ParameterIds::AmpAttack), host.data()) << "a silent connection copies nothing";
+
+    vec::set (50.0f, f.amountBuffer.data, ConnectionFixture::kFrames);
+    connection.apply (ConnectionFixture::kFrames, f.sourceBuffer.data, f.scratch.data, f.catalogue, false, 1.0f);
+    const float* modulated = f.buffers.readBuffer (0, ParameterIds::AmpAttack);
+    EXPECT_NE (modulated, host.data());
+    EXPECT_GT (modulated[0], 10.0f);
+    EXPECT_EQ (host[0], 10.0f) << "the host's values stay as they were for the other voices";
+}
+
 TEST (ModulationConnection, EveryCatalogueEntryButNoneBindsForAVoice)
 {
     QuillmoorParameterList parameters;
