@@ -53,7 +53,7 @@ float ADSR::rateOf (float timeMs) const noexcept
     return 1000.0f / (t * (float) sampleRate);
 }
 
-void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept
+void ADSR::fillRates (const ModulatedValue& timeMs, bool steady, float* rates, size_t numSamples) const noexcept
 {
     if (! timeMs.useBuffer)
     {
@@ -62,7 +62,7 @@ void ADSR::fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamp
     }
     // A time that holds still gives one rate, computed as each sample's would be.
     const float first = timeMs.buffer[0];
-    if (numSamples > 0 && vec::equalsThroughout (timeMs.buffer, numSamples, first))
+    if (numSamples > 0 && (steady || vec::equalsThroughout (timeMs.buffer, numSamples, first)))
     {
         const float t = std::min (std::max (first, kShortestTimeMs), std::numeric_limits<float>::max());
         vec::set (1000.0f / (t * (float) sampleRate), rates, numSamples);
@@ -78,12 +78,12 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
 {
     // Most blocks of a voice are idle or a held note that has settled at its sustain level; the
     // level then stays where it is, and the per-sample stage machine has nothing to do.
-    auto constant = [n] (const ModulatedValue& m, float& value) {
+    auto constant = [n] (const ModulatedValue& m, bool steady, float& value) {
         value = m.value;
         if (! m.useBuffer)
             return true;
         value = m.buffer[0];
-        return vec::isConstant (m.buffer, n);
+        return steady || vec::isConstant (m.buffer, n);
     };
     auto signal = [] (const float* x) {
         ModulatedValue m;
@@ -97,13 +97,15 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
         return false;
 
     float g = 0.0f, r = 0.0f;
-    if (! constant (signal (gate), g) || (retriggerEnabled && (! constant (signal (retrigger), r) || r != 0.0f)))
+    if (! constant (signal (gate), parameters.steadyGate, g)
+        || (retriggerEnabled && (! constant (signal (retrigger), false, r) || r != 0.0f)))
         return false;
     if (! open)
         return true;
 
     float v = 0.0f, sustain = 0.0f, decay = 0.0f;
-    if (! constant (signal (peak), v) || ! constant (parameters.sustain, sustain) || ! constant (parameters.decay, decay))
+    if (! constant (signal (peak), parameters.steadyPeak, v) || ! constant (parameters.sustain, parameters.steadySustain, sustain)
+        || ! constant (parameters.decay, parameters.steadyDecay, decay))
         return false;
 
     // The decay step as the stage machine takes it; once it no longer moves the level, it never will.
@@ -112,21 +114,21 @@ bool ADSR::holdsSteady (size_t n, const float* gate, const float* peak, const fl
     return decayStep (level, target, rate) == level;
 }
 
-bool ADSR::decaysUndisturbed (size_t n, const float* gate, const float* retrigger) const noexcept
+bool ADSR::decaysUndisturbed (size_t n, const float* gate, const float* retrigger, bool steadyGate) const noexcept
 {
     // A gate held open from before the block neither releases nor triggers.
-    return stage == decayStage && previousGate && gate != nullptr && gate[0] != 0.0f && vec::isConstant (gate, n)
+    return stage == decayStage && previousGate && gate != nullptr && gate[0] != 0.0f && (steadyGate || vec::isConstant (gate, n))
            && (! retriggerEnabled || retrigger == nullptr || vec::equalsThroughout (retrigger, n, 0.0f));
 }
 
 void ADSR::decay (float* out, size_t n, const float* peak, const ADSRParameters& parameters) noexcept
 {
-    fillRates (parameters.decay, decayRates.data, n);
+    fillRates (parameters.decay, parameters.steadyDecay, decayRates.data, n);
 
     // The target is taken once where it holds still.
     const ModulatedValue& sustain = parameters.sustain;
-    const bool steadyPeak = peak == nullptr || vec::isConstant (peak, n);
-    if (steadyPeak && (! sustain.useBuffer || vec::isConstant (sustain.buffer, n)))
+    const bool steadyPeak = peak == nullptr || parameters.steadyPeak || vec::isConstant (peak, n);
+    if (steadyPeak && (! sustain.useBuffer || parameters.steadySustain || vec::isConstant (sustain.buffer, n)))
     {
         const float target = clamp01 (sustain.at (0)) * (peak != nullptr ? peak[0] : 0.0f);
         for (size_t i = 0; i < n; ++i)
@@ -161,7 +163,7 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
         return;
     }
 
-    if (decaysUndisturbed (numSamples, gate, retrigger))
+    if (decaysUndisturbed (numSamples, gate, retrigger, parameters.steadyGate))
     {
         decay (out, numSamples, peak, parameters);
         if (squareOutput)
@@ -170,11 +172,11 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
     }
 
     if (attackFromBuffer && parameters.attack.useBuffer)
-        fillRates (parameters.attack, attackRates.data, numSamples);
+        fillRates (parameters.attack, false, attackRates.data, numSamples);
     else
         vec::set (rateOf (latchedAttack), attackRates.data, numSamples);
-    fillRates (parameters.decay, decayRates.data, numSamples);
-    fillRates (parameters.release, releaseRates.data, numSamples);
+    fillRates (parameters.decay, parameters.steadyDecay, decayRates.data, numSamples);
+    fillRates (parameters.release, parameters.steadyRelease, releaseRates.data, numSamples);
 
     for (size_t i = 0; i < numSamples; ++i)
     {

@@ -8,6 +8,14 @@ struct ADSRParameters
     ModulatedValue decay;   // ms
     ModulatedValue sustain; // fraction of the peak, 0..1
     ModulatedValue release; // ms
+
+    // What the caller knows to hold one value through the block: the gate and peak buffers given to
+    // process, and the buffers of the times and the level. Anything not flagged is looked at.
+    bool steadyGate = false;
+    bool steadyPeak = false;
+    bool steadyDecay = false;
+    bool steadySustain = false;
+    bool steadyRelease = false;
 };
 
 namespace TandroDSP
@@ -57,10 +65,10 @@ private:
     bool holdsSteady (size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                       const ADSRParameters& parameters) const noexcept;
     // Whether this block holds nothing but the decay towards the sustain level: no note event.
-    bool decaysUndisturbed (size_t numSamples, const float* gate, const float* retrigger) const noexcept;
+    bool decaysUndisturbed (size_t numSamples, const float* gate, const float* retrigger, bool steadyGate) const noexcept;
     // The stage machine's decay stage over a block without note events.
     void decay (float* out, size_t numSamples, const float* peak, const ADSRParameters& parameters) noexcept;
-    void fillRates (const ModulatedValue& timeMs, float* rates, size_t numSamples) const noexcept;
+    void fillRates (const ModulatedValue& timeMs, bool steady, float* rates, size_t numSamples) const noexcept;
     float rateOf (float timeMs) const noexcept;
 };
 } // namespace TandroDSP

@@ -7,6 +7,7 @@
 void ControlSignal::fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept
 {
     vec::set (lastValue, buffer.data, numFrames);
+    steady = count == 0;
     for (size_t k = 0; k < count; ++k)
     {
         const auto offset = std::min (changes[k].offset, numFrames);
@@ -37,6 +38,7 @@ void MonoSynth::startAfresh()
     for (auto* signal : { &gate, &velocity })
     {
         signal->lastValue = 0.0f;
+        signal->steady = false;
         vec::zero (signal->buffer.data, signal->buffer.capacity);
     }
     vec::zero (pitch.data, pitch.capacity);

@@ -26,6 +26,9 @@ struct ControlSignal
 
     float lastValue = 0.0f;
     FloatBuffer buffer;
+    // The last fill had no change, so its frames hold one value; cleared by whoever writes the
+    // buffer otherwise.
+    bool steady = false;
 };
 
 // The generic voice: note events turned into per-sample gate, velocity, retrigger and pitch with

@@ -18,6 +18,8 @@ public:
     struct Entry
     {
         float* shared = nullptr;
+        // The shared buffer holds one value through the sub-block (a settled ramp).
+        bool sharedSteady = false;
         bool hasVoiceCopies = false;
         std::vector<std::unique_ptr<float[]>> copies;
         // A copy is current when its stamp equals the entry's generation; clearing every copy of a
@@ -60,9 +62,26 @@ public:
         return getBuffer (voiceIndex, parameterIndex);
     }
 
+    // Whether the buffer readBuffer gives holds one value through the sub-block, as far as the
+    // kernel told: a copy of a voice counts as moving.
+    bool readsSteady (size_t voiceIndex, size_t parameterIndex) const noexcept
+    {
+        if (parameterIndex >= entries.size())
+            return false;
+        const auto& e = entries[parameterIndex];
+        if (! e.sharedSteady || e.shared == nullptr)
+            return false;
+        return ! e.hasVoiceCopies || ! e.isCopied (voiceIndex < e.copyCount ? voiceIndex : 0);
+    }
+
     // Registration of one sub-block, by the kernel.
     void setSubBlockLength (size_t n) noexcept { subBlockLength = n; }
     void setShared (size_t parameterIndex, float* buffer) noexcept;
+    void setSharedSteady (size_t parameterIndex, bool steady) noexcept
+    {
+        if (parameterIndex < entries.size())
+            entries[parameterIndex].sharedSteady = steady;
+    }
     void clearCopied (size_t parameterIndex) noexcept;
 
     std::vector<Entry> entries;

@@ -466,10 +466,13 @@ void QuillmoorDSPKernel::renderSubBlock (size_t o, size_t length, size_t s)
         auto* ramp = p->smoother->ramp.get();
         if (ramp == nullptr)
             continue;
+        // A ramp with nothing left to run fills the sub-block with its end value.
+        const bool settled = ramp->getRemaining() == 0;
         bool changed = false;
         const float* buffer = ramp->render (length, changed);
         if (changed)
             parameterBuffers.setShared ((size_t) p->index, const_cast<float*> (buffer));
+        parameterBuffers.setSharedSteady ((size_t) p->index, settled && buffer[0] == buffer[0]);
         parameterBuffers.clearCopied ((size_t) p->index);
     }
 

@@ -160,6 +160,8 @@ bool SamplerMonoSynth::updateActive()
             // modulation envelope for the shared LFOs: it must read a closed gate, not an old one.
             vec::zero (gate.buffer.data, gate.buffer.capacity);
         }
+        // Not refilled while idle: the envelopes look at the buffers themselves.
+        gate.steady = velocity.steady = false;
         wasActive = false;
         active = false;
         forcedFadeFrame = -1;
@@ -206,6 +208,16 @@ ADSRParameters SamplerMonoSynth::envelopeParameters (int attack, int decay, int 
     p.decay = modulated (decay, 100.0f);
     p.sustain = modulated (sustain, 0.85f);
     p.release = modulated (release, 500.0f);
+    if (bufferList != nullptr)
+    {
+        p.steadyDecay = bufferList->readsSteady (voiceIndex, (size_t) decay);
+        p.steadySustain = bufferList->readsSteady (voiceIndex, (size_t) sustain);
+        p.steadyRelease = bufferList->readsSteady (voiceIndex, (size_t) release);
+    }
+    // Every envelope's gate is the voice's gate and its peak a velocity curve of the voice's
+    // velocity, which holds still wherever the velocity does.
+    p.steadyGate = gate.steady;
+    p.steadyPeak = velocity.steady;
     return p;
 }
 
