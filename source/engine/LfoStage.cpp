@@ -15,11 +15,8 @@ void LfoStage::render (size_t n, const float* trigger) noexcept
     lfo.render (output.data, n, 0, parameters, trigger);
 }
 
-void LfoStage::applyToDestinations (size_t n, const float* signal, const float* amount1, const float* amount2,
-                                    ModulationDestinationCatalog& catalogue)
+void LfoStage::applyToDestinations (size_t n, const float* signal, ModulationDestinationCatalog& catalogue)
 {
-    destinations[0].amount = amount1;
-    destinations[1].amount = amount2;
     for (auto& d : destinations)
         d.apply (n, signal, scratch.data, catalogue, false, 1.0f);
 }

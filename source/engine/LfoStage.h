@@ -18,10 +18,9 @@ public:
     // cycle in trigger mode.
     void render (size_t numFrames, const float* trigger) noexcept;
     // Adds signal (this stage's output, or a cycle rendered by another voice's stage), already
-    // bipolar, into both destinations; a destination whose amount or the signal is constant 0 is
-    // skipped.
-    void applyToDestinations (size_t numFrames, const float* signal, const float* amount1, const float* amount2,
-                              ModulationDestinationCatalog& catalogue);
+    // bipolar, into both destinations with the amounts set on them; a destination whose amount or
+    // the signal is constant 0 is skipped.
+    void applyToDestinations (size_t numFrames, const float* signal, ModulationDestinationCatalog& catalogue);
     // Waveforms 1..5; anything else is the sine.
     void setWaveform (int waveform) noexcept;
 

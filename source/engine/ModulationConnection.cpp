@@ -56,7 +56,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     auto& e = catalogue.entries[(size_t) destinationIndex];
     if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
         return;
-    if (vec::equalsThroughout (amount, n, 0.0f))
+    if (amountSteady ? amount[0] == 0.0f : vec::equalsThroughout (amount, n, 0.0f))
         return;
     const bool centred = bipolarSource && e.bipolar;
     if (! centred && vec::equalsThroughout (source, n, 0.0f))

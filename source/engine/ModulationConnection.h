@@ -20,6 +20,9 @@ public:
     int destinationIndex = 0;
     // The amount parameter's buffer of the current sub-block, set before every use.
     const float* amount = nullptr;
+    // Set with the amount by a caller that knows the buffer holds one value through the sub-block,
+    // so that its first value tells whether the amount is 0; otherwise the buffer is looked at.
+    bool amountSteady = false;
 };
 
 // The voice's own destinations, which no parameter backs.

@@ -183,6 +183,12 @@ float* SamplerMonoSynth::writableParameterBuffer (int index) const
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, (size_t) index) : nullptr;
 }
 
+void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index) const
+{
+    connection.amount = parameterBuffer (index);
+    connection.amountSteady = bufferList != nullptr && bufferList->readsSteady (voiceIndex, (size_t) index);
+}
+
 const float* SamplerMonoSynth::clampedParameterBuffer (int index, size_t n, float lo, float hi) const
 {
     const float* values = parameterBuffer (index);
@@ -241,7 +247,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     };
     for (size_t c = 0; c < numExpressionConnections; ++c)
     {
-        expressionConnections[c].amount = parameterBuffer (routes[c].amount);
+        setAmount (expressionConnections[c], routes[c].amount);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
     }
 
@@ -251,16 +257,16 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
         vec::set (perNoteMotionValue, perNoteMotionBuffer.data, n);
         motion = perNoteMotionBuffer.data;
     }
-    motionConnections[0].amount = parameterBuffer (MotionSeqAmount1);
-    motionConnections[1].amount = parameterBuffer (MotionSeqAmount2);
+    setAmount (motionConnections[0], MotionSeqAmount1);
+    setAmount (motionConnections[1], MotionSeqAmount2);
     for (auto& connection : motionConnections)
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
 
     envelopeVelocity.apply (velocity.buffer.data, n);
     modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
                          envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
-    envelopeConnections[0].amount = parameterBuffer (EnvelopeAmount1);
-    envelopeConnections[1].amount = parameterBuffer (EnvelopeAmount2);
+    setAmount (envelopeConnections[0], EnvelopeAmount1);
+    setAmount (envelopeConnections[1], EnvelopeAmount2);
     for (auto& connection : envelopeConnections)
         connection.apply (n, modEnvelopeOut.data, scratch.data, catalogues[kEnvelopeCatalogue], false, 1.0f);
 }
@@ -275,8 +281,10 @@ void SamplerMonoSynth::renderLfo (size_t n, size_t j)
 
 void SamplerMonoSynth::applyLfo (size_t n, size_t j, const float* signal)
 {
-    lfos[j].applyToDestinations (n, signal != nullptr ? signal : lfos[j].output.data, parameterBuffer (kLfoIds[j].amount1),
-                                 parameterBuffer (kLfoIds[j].amount2), catalogues[kLfo1Catalogue + j]);
+    auto& stage = lfos[j];
+    setAmount (stage.destinations[0], kLfoIds[j].amount1);
+    setAmount (stage.destinations[1], kLfoIds[j].amount2);
+    stage.applyToDestinations (n, signal != nullptr ? signal : stage.output.data, catalogues[kLfo1Catalogue + j]);
 }
 
 void SamplerMonoSynth::applyVoiceModulation (size_t n)

@@ -113,6 +113,8 @@ private:
     // The voice's values of a parameter held inside lo..hi: the buffer read when nothing lies
     // outside, otherwise the voice's copy, clamped in place.
     const float* clampedParameterBuffer (int index, size_t numFrames, float lo, float hi) const;
+    // A connection's amount: the parameter's buffer, and whether it holds still.
+    void setAmount (ModulationConnection& connection, int index) const;
     void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
