@@ -52,11 +52,12 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (n == 0 || source == nullptr || amount == nullptr || destinationIndex < 0
         || (size_t) destinationIndex >= catalogue.entries.size())
         return;
+    // The amount first: most connections are off, and the catalogue entry is a cold read.
+    if (amountSteady ? amount[0] == 0.0f : vec::equalsThroughout (amount, n, 0.0f))
+        return;
 
     auto& e = catalogue.entries[(size_t) destinationIndex];
     if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
-        return;
-    if (amountSteady ? amount[0] == 0.0f : vec::equalsThroughout (amount, n, 0.0f))
         return;
     const bool centred = bipolarSource && e.bipolar;
     if (! centred && vec::equalsThroughout (source, n, 0.0f))

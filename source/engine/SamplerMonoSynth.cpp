@@ -76,17 +76,23 @@ constexpr LfoParameterIds kLfoIds[2] = {
 };
 } // namespace
 
-void VelocityCurve::apply (const float* velocity, size_t n) noexcept
+void VelocityCurve::apply (const float* velocity, size_t n, bool steady) noexcept
 {
     // One pass, each step rounded as it would be on its own.
     const float k = -(std::clamp (amount, 0.0f, 100.0f) * 0.01f);
-    float* out = buffer.data;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float below = 1.0f - velocity[i];
+    auto curve = [k] (float v) noexcept {
+        const float below = 1.0f - v;
         const float scaled = below * k;
-        out[i] = scaled + 1.0f;
+        return scaled + 1.0f;
+    };
+    float* out = buffer.data;
+    if (steady && n > 0)
+    {
+        vec::set (curve (velocity[0]), out, n);
+        return;
     }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = curve (velocity[i]);
 }
 
 SamplerMonoSynth::SamplerMonoSynth (ParameterList* parameters) : parameterList (parameters)
@@ -262,7 +268,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     for (auto& connection : motionConnections)
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
 
-    envelopeVelocity.apply (velocity.buffer.data, n);
+    envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
     modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
                          envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
     setAmount (envelopeConnections[0], EnvelopeAmount1);
@@ -291,8 +297,8 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
 {
     using namespace ParameterIds;
 
-    ampVelocity.apply (velocity.buffer.data, n);
-    filterVelocity.apply (velocity.buffer.data, n);
+    ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
+    filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
 
     // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
     // the played pitch after vibrato, before transposition. The envelope runs even with the filter

@@ -21,7 +21,8 @@ class ParameterList;
 struct VelocityCurve
 {
     // 0 % gives every note full level, 100 % follows the velocity: v' = 1 - amount / 100 x (1 - v).
-    void apply (const float* velocity, size_t numFrames) noexcept;
+    // A steady velocity (one value through the sub-block) is curved once.
+    void apply (const float* velocity, size_t numFrames, bool steady = false) noexcept;
 
     float amount = 0.0f;
     FloatBuffer buffer;
