@@ -34,10 +34,15 @@ void VolumeAndPanStage::clear (size_t n) noexcept
 
 void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
 {
-    // Pan and volume in one pass. A centred pan gives a factor of exactly 1, which leaves every
-    // sample as it is, so the pan needs no test for being centred.
     const float* pan = panStage.pan.data;
     const float* gain = volume.data;
+    if (vec::equalsThroughout (pan, n, 0.0f))
+    {
+        vec::mul (io, gain, io, n);
+        return;
+    }
+
+    // Pan and volume in one pass.
     const float slope = panSlope (channel);
     for (size_t i = 0; i < n; ++i)
     {
