@@ -268,7 +268,7 @@ void BiquadFilter::clear() noexcept
         state.clear();
 }
 
-void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain) noexcept
+void BiquadFilter::updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept
 {
     const float nyquistLimit = kMaximumFrequencyRatio * coefficients.sampleRate;
     const float lowest = kMinimumFrequencyRatio * coefficients.sampleRate;
@@ -287,10 +287,34 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
 
     // A design that came out non-finite or unstable (a non-finite resonance or gain, an extreme shelf
     // gain near the lowest frequency) is ignored: the sections keep the coefficients they had.
-    BiquadCoefficients designed = coefficients;
-    designed.design (frequency, resonance, gain, type);
-    if (isUsable (designed))
-        coefficients = designed;
+    // Each of the eight types sets every coefficient, so its design depends on the parameters and
+    // the rate alone and can be taken from an earlier channel's chunk; any other type leaves them as
+    // they were and is designed afresh.
+    const int typeIndex = (int) type;
+    if (typeIndex < 0 || typeIndex > (int) BiquadType::allpass)
+    {
+        BiquadCoefficients designed = coefficients;
+        designed.design (frequency, resonance, gain, type);
+        if (isUsable (designed))
+            coefficients = designed;
+        return;
+    }
+
+    auto& d = designs[chunkIndex % kRememberedDesigns];
+    if (! (d.type == typeIndex && d.frequency == frequency && d.resonance == resonance && d.gain == gain
+           && d.sampleRate == coefficients.sampleRate))
+    {
+        d.coefficients = coefficients;
+        d.coefficients.design (frequency, resonance, gain, type);
+        d.usable = isUsable (d.coefficients);
+        d.frequency = frequency;
+        d.resonance = resonance;
+        d.gain = gain;
+        d.sampleRate = coefficients.sampleRate;
+        d.type = typeIndex;
+    }
+    if (d.usable)
+        coefficients = d.coefficients;
 }
 
 void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters)
@@ -305,7 +329,8 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
     for (size_t offset = 0; offset < numSamples; offset += chunkLength)
     {
         const size_t length = std::min (chunkLength, numSamples - offset);
-        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset));
+        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
+                            offset / chunkLength);
 
         // Sections in pairs, side by side; an odd one left over on its own.
         float* chunk = samples + offset;

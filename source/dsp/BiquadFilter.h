@@ -2,6 +2,7 @@
 
 #include "ProcessBlock.h"
 
+#include <array>
 #include <vector>
 
 enum class BiquadType : int
@@ -120,7 +121,18 @@ public:
     BiquadCoefficients coefficients;
 
 private:
-    void updateCoefficients (float frequency, float resonance, float gain) noexcept;
+    // A design kept by the index of the chunk it was made for: the channels of a block filter the
+    // same chunks with the same parameters, so the later ones find the first one's designs here.
+    struct Design
+    {
+        float frequency = 0.0f, resonance = 0.0f, gain = 0.0f, sampleRate = 0.0f;
+        int type = -1;
+        bool usable = false;
+        BiquadCoefficients coefficients;
+    };
+    static constexpr size_t kRememberedDesigns = 16;
+
+    void updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept;
     size_t stageCount() const noexcept { return preparedChannels > 0 ? states.size() / (size_t) preparedChannels : 0; }
     DirectFormBiquadState& state (size_t channel, size_t stage) noexcept
     {
@@ -134,4 +146,5 @@ private:
     // The section of channel c and stage s is element c + s x numChannels.
     std::vector<DirectFormBiquadState> states;
     int preparedChannels = 0;
+    std::array<Design, kRememberedDesigns> designs {};
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../dsp/Gain.h"
 #include "../dsp/ProcessBlock.h"
 #include "../dsp/Waveshaper.h"
 
@@ -14,6 +13,11 @@ struct DriveParameters
 
 // The voice's drive: input gain, a waveshaper, a tanh and a dry/wet blend. Off, it passes the
 // signal unchanged.
+//
+// Each sample goes through all four steps in one pass, with the arithmetic of the Gain, the
+// Waveshaper's curve, vec::tanh and the DryWet mix run one after the other. The drive gain, an
+// exponential per sample when it is modulated, is the same for every channel: it is turned into
+// linear factors once and kept for as long as the drive buffer brings the same values.
 class DriveStage
 {
 public:
@@ -26,7 +30,13 @@ public:
 
     bool on = false;
     Waveshaper waveshaper;
-    Gain gain;
-    TandroDSP::DryWet mixer;
-    FloatBuffer work;
+
+private:
+    // The linear drive gain per sample, or nullptr with the one gain of the whole sub-block in factor.
+    const float* gainFactors (const float* driveDb, size_t numFrames, float& factor) noexcept;
+
+    // Factors turned from the drive values in factorSource, the first factorLength of them.
+    FloatBuffer factors;
+    FloatBuffer factorSource;
+    size_t factorLength = 0;
 };

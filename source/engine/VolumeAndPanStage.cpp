@@ -2,13 +2,23 @@
 
 #include "../dsp/VectorOps.h"
 
+#include <algorithm>
+
+namespace
+{
+// 1 - pan on channel 0, 1 + pan on the others, held in [0, 1].
+constexpr float panSlope (size_t channel) noexcept
+{
+    return channel == 0 ? -1.0f : 1.0f;
+}
+} // namespace
+
 void PanStage::process (float* io, size_t n, size_t channel, const float* panBuffer)
 {
     if (vec::equalsThroughout (panBuffer, n, 0.0f))
         return;
 
-    // 1 - pan on channel 0, 1 + pan on the others, held in [0, 1].
-    vec::mulClampedLine (io, panBuffer, 1.0f, channel == 0 ? -1.0f : 1.0f, 0.0f, 1.0f, io, n);
+    vec::mulClampedLine (io, panBuffer, 1.0f, panSlope (channel), 0.0f, 1.0f, io, n);
 }
 
 VolumeAndPanStage::VolumeAndPanStage()
@@ -24,6 +34,19 @@ void VolumeAndPanStage::clear (size_t n) noexcept
 
 void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
 {
-    panStage.process (io, n, channel, panStage.pan.data);
-    vec::mul (io, volume.data, io, n);
+    const float* pan = panStage.pan.data;
+    const float* gain = volume.data;
+    if (vec::equalsThroughout (pan, n, 0.0f))
+    {
+        vec::mul (io, gain, io, n);
+        return;
+    }
+
+    // Pan and volume in one pass.
+    const float slope = panSlope (channel);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float factor = std::min (std::max (1.0f + slope * pan[i], 0.0f), 1.0f);
+        io[i] = io[i] * factor * gain[i];
+    }
 }

@@ -1,5 +1,8 @@
 // The voice's stages: drive, filter, pan and volume, rendered through the processor and measured.
+#include "engine/DriveStage.h"
 #include "engine/FilterStage.h"
+#include "dsp/Gain.h"
+#include "dsp/VectorOps.h"
 #include "dsp/DSPMath.h"
 #include "support/SignalMeasures.h"
 
@@ -310,4 +313,74 @@ TEST (FilterStage, EachChannelFiltersAsIfItRanAlone)
             }
         }
     }
+}
+
+TEST (DriveStage, ShapesEachChannelAsGainWaveshaperTanhAndBlendInTurnDo)
+{
+    // The stage runs the four steps in one pass and turns a modulated drive into gains once for
+    // all channels; every sample must still be what the separate blocks give, to the bit, for any
+    // curve and any mix of constant, modulated and absent parameters, including a second channel
+    // whose drive differs from the first's.
+    constexpr size_t n = 300;
+    FloatBuffer driveMoving, driveOther, driveStill, strength, blendMoving, blendStill;
+    for (size_t i = 0; i < n; ++i)
+    {
+        driveMoving[i] = 20.0f * (float) std::sin (0.01 * (double) i) + 6.0f;
+        driveOther[i] = driveMoving[i] + 0.5f;
+        strength[i] = 1.4f * (float) i / (float) n - 0.2f;
+        blendMoving[i] = 130.0f * (float) i / (float) n - 15.0f;
+    }
+    vec::set (12.0f, driveStill.data, n);
+    vec::set (70.0f, blendStill.data, n);
+
+    const float* drives[] = { nullptr, driveStill.data, driveMoving.data };
+    const float* strengths[] = { nullptr, strength.data };
+    const float* blends[] = { nullptr, blendStill.data, blendMoving.data };
+
+    for (int shape = 0; shape < 4; ++shape)
+        for (const float* drive : drives)
+            for (const float* amount : strengths)
+                for (const float* blend : blends)
+                {
+                    DriveStage stage;
+                    stage.prepare (2, kRate);
+                    stage.setShape (shape);
+                    stage.on = true;
+
+                    Waveshaper shaper;
+                    shaper.prepare (1, kRate);
+                    shaper.type = stage.waveshaper.type;
+                    Gain gain;
+                    TandroDSP::DryWet mixer;
+                    mixer.powerCurve = false;
+
+                    FloatBuffer signal, shaped, reference;
+                    for (size_t call = 0; call < 3; ++call)
+                    {
+                        // Channel 0, channel 1 on the same drive, then channel 1 on another.
+                        const size_t channel = call == 0 ? 0 : 1;
+                        const float* callDrive = call == 2 && drive == driveMoving.data ? driveOther.data : drive;
+                        for (size_t i = 0; i < n; ++i)
+                            signal[i] = 1.5f * (float) std::sin (0.05 * (double) (i * (call + 1)));
+
+                        vec::copy (signal.data, shaped.data, n);
+                        GainParameters g;
+                        g.gain.setBuffer (callDrive);
+                        gain.process (shaped.data, (unsigned) n, g);
+                        WaveshaperParameters s;
+                        s.amount.value = 0.25f;
+                        s.amount.setBuffer (amount);
+                        shaper.process (shaped.data, n, 0, s);
+                        vec::tanh (shaped.data, shaped.data, n);
+                        vec::copy (signal.data, reference.data, n);
+                        if (blend != nullptr)
+                            mixer.process (reference.data, shaped.data, reference.data, n, blend);
+                        else
+                            vec::copy (shaped.data, reference.data, n);
+
+                        stage.process (signal.data, n, channel, { callDrive, amount, blend });
+                        for (size_t i = 0; i < n; ++i)
+                            ASSERT_EQ (signal[i], reference[i]) << "shape " << shape << " call " << call << " sample " << i;
+                    }
+                }
 }
