@@ -73,6 +73,43 @@ void DelayReader::prepare (float rate) noexcept
     minimumDelay = (float) kDelayLatencySamples;
 }
 
+namespace
+{
+// Four-point third-order Lagrange between y1 (t = 0) and y2 (t = 1), with c = (1 - t) / 6.
+inline float lagrange (float y0, float y1, float y2, float y3, float t, float c) noexcept
+{
+    const float slope = y2 - y1;
+    return y1 + t * (slope - c * ((y3 - y0 - 3.0f * slope) * t + (y3 + 2.0f * y0 - 3.0f * y1)));
+}
+} // namespace
+
+void DelayReader::readRun (const float* stored, const DelayBuffer& ring, int p, float t, float* out, int numSamples,
+                           bool fourPoints) noexcept
+{
+    const int end = (int) ring.length + DelayBuffer::kGuardSamples;
+    const float c = (1.0f - t) / 6.0f;
+    while (numSamples > 0)
+    {
+        const int run = std::min (numSamples, end - p);
+        const float* s = stored + p;
+        if (fourPoints)
+        {
+            for (int i = 0; i < run; ++i)
+                out[i] = lagrange (s[i], s[i - 1], s[i - 2], s[i - 3], t, c);
+        }
+        else
+        {
+            for (int i = 0; i < run; ++i)
+                out[i] = s[i] + t * (s[i - 1] - s[i]);
+        }
+        out += run;
+        numSamples -= run;
+        p += run;
+        if (p >= end)
+            p -= (int) ring.length;
+    }
+}
+
 void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring, int numSamples) noexcept
 {
     if (! ring.ready || delaySeconds == nullptr || out == nullptr || numSamples <= 0)
@@ -88,6 +125,22 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
     const float* stored = ring.data.data();
     const bool fourPoints = interpolation == fourPoint;
 
+    // A delay that holds still over the block (a fixed time, a parameter at rest) reads one run of
+    // consecutive positions at one fraction: the same arithmetic per sample as below, in loops
+    // over contiguous memory.
+    if (vec::isConstant (delaySeconds, (size_t) numSamples))
+    {
+        float delay = delaySeconds[0] * sampleRate;
+        delay = delay > lo ? delay : lo;
+        delay = delay < hi ? delay : hi;
+        const float whole = std::floor (delay);
+        const float t = delay - whole;
+        readRun (stored, ring, ring.wrap ((int64_t) readIndex - (int64_t) whole - kDelayLatencySamples), t, out,
+                 numSamples, fourPoints);
+        readIndex = (int) (((int64_t) readIndex + numSamples) % (int64_t) ring.length);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         float delay = delaySeconds[i] * sampleRate;
@@ -99,16 +152,10 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
         // Where sample i of the block about to be written goes, minus the whole delay.
         const int p = ring.wrap ((int64_t) readIndex + i - (int64_t) whole - kDelayLatencySamples);
 
+        // The four-point read has one sample more latency than the linear one.
         if (fourPoints)
         {
-            // Four-point third-order Lagrange between y1 (t = 0) and y2 (t = 1): one sample more
-            // latency than the linear read.
-            const float y0 = stored[p];
-            const float y1 = stored[p - 1];
-            const float y2 = stored[p - 2];
-            const float y3 = stored[p - 3];
-            const float slope = y2 - y1;
-            out[i] = y1 + t * (slope - (1.0f - t) / 6.0f * ((y3 - y0 - 3.0f * slope) * t + (y3 + 2.0f * y0 - 3.0f * y1)));
+            out[i] = lagrange (stored[p], stored[p - 1], stored[p - 2], stored[p - 3], t, (1.0f - t) / 6.0f);
         }
         else
         {
