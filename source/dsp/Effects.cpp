@@ -391,12 +391,10 @@ void Effects::processReverb (float* left, float* right, size_t numSamples, Param
     shimmerParameters.pitch.setBuffer (shimmerPitch);
     float* const channels[2] = { reverbA.data, reverbB.data };
     for (size_t c = 0; c < 2; ++c)
-    {
-        float* wet = shimmerSignals[c].data;
-        vec::copy (channels[c], wet, n);
-        shimmer.process (wet, n, c, shimmerParameters);
-        shimmerMix.process (channels[c], wet, channels[c], n, shimmerAmount);
-    }
+        vec::copy (channels[c], shimmerSignals[c].data, n);
+    shimmer.processPair (shimmerSignals[0].data, shimmerSignals[1].data, n, shimmerParameters);
+    for (size_t c = 0; c < 2; ++c)
+        shimmerMix.process (channels[c], shimmerSignals[c].data, channels[c], n, shimmerAmount);
 
     reverb.process (reverbA.data, reverbB.data, n, parameters);
     reverbCleared = false;
