@@ -141,25 +141,62 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // A moving delay in tiles: first every position and fraction of the tile in vector loops, then
+    // the look-ups. The delay is clamped into [0, ring length], so its whole part is its conversion
+    // to an integer, the same value floor gives.
+    constexpr int kTile = 64;
+    int positions[kTile];
+    float fractions[kTile];
+    const int ring32 = (int) ring.length;
+    for (int o = 0; o < numSamples; o += kTile)
     {
-        float delay = delaySeconds[i] * sampleRate;
-        delay = delay > lo ? delay : lo;
-        delay = delay < hi ? delay : hi;
+        const int count = std::min (kTile, numSamples - o);
+        // Where sample i of the block about to be written goes, minus the whole delay, as an offset
+        // into the ring: within one ring length of it either way for all but extreme block lengths.
+        const int base = readIndex + o - kDelayLatencySamples - DelayBuffer::kGuardSamples;
+        int outside = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            float delay = delaySeconds[o + i] * sampleRate;
+            delay = delay > lo ? delay : lo;
+            delay = delay < hi ? delay : hi;
+            const int whole = (int) delay;
+            fractions[i] = delay - (float) whole;
+            int offset = base + i - whole;
+            outside |= (offset < -ring32) | (offset >= 2 * ring32);
+            offset += offset < 0 ? ring32 : 0;
+            offset -= offset >= ring32 ? ring32 : 0;
+            positions[i] = offset + DelayBuffer::kGuardSamples;
+        }
+        if (outside != 0)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                float delay = delaySeconds[o + i] * sampleRate;
+                delay = delay > lo ? delay : lo;
+                delay = delay < hi ? delay : hi;
+                positions[i] = ring.wrap ((int64_t) readIndex + o + i - (int64_t) delay - kDelayLatencySamples);
+            }
+        }
 
-        const float whole = std::floor (delay);
-        const float t = delay - whole;
-        // Where sample i of the block about to be written goes, minus the whole delay.
-        const int p = ring.wrap ((int64_t) readIndex + i - (int64_t) whole - kDelayLatencySamples);
-
+        float* tileOut = out + o;
         // The four-point read has one sample more latency than the linear one.
         if (fourPoints)
         {
-            out[i] = lagrange (stored[p], stored[p - 1], stored[p - 2], stored[p - 3], t, (1.0f - t) / 6.0f);
+            for (int i = 0; i < count; ++i)
+            {
+                const float* s = stored + positions[i];
+                const float t = fractions[i];
+                tileOut[i] = lagrange (s[0], s[-1], s[-2], s[-3], t, (1.0f - t) / 6.0f);
+            }
         }
         else
         {
-            out[i] = stored[p] + t * (stored[p - 1] - stored[p]);
+            for (int i = 0; i < count; ++i)
+            {
+                const float* s = stored + positions[i];
+                tileOut[i] = s[0] + fractions[i] * (s[-1] - s[0]);
+            }
         }
     }
 
