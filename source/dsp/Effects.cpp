@@ -195,15 +195,23 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
 
-    // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2.
+    // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2. The
+    // last two are half a cycle behind the first two: their negatives.
     const float* modulations[4] {};
     for (size_t k = 0; k < modulationSignals.size(); ++k)
     {
-        LfoParameters lfo;
-        lfo.rate = parameters.modulationRate;
-        lfo.stereoOffset = modulationOffsets[k].data;
-        lfo.amount = parameters.modulationAmount;
-        modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
+        if (k < 2)
+        {
+            LfoParameters lfo;
+            lfo.rate = parameters.modulationRate;
+            lfo.stereoOffset = modulationOffsets[k].data;
+            lfo.amount = parameters.modulationAmount;
+            modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
+        }
+        else
+        {
+            vec::mulC (modulationSignals[k - 2].data, -1.0f, modulationSignals[k].data, n);
+        }
         modulations[k] = modulationSignals[k].data;
     }
 

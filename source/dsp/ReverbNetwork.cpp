@@ -206,5 +206,7 @@ void ShimmerReverb::modulateTaps (const float* roomSize, const float* const* mod
         }
     };
     scaleTaps (*this, kReverbLineDelaysMs, 1.25f);
-    scaleTaps (earlyReflections, kEarlyReflectionDelaysMs, 1.2f);
+    // Switched-off reflections read no times.
+    if (earlyReflectionsOn)
+        scaleTaps (earlyReflections, kEarlyReflectionDelaysMs, 1.2f);
 }
