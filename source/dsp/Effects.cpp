@@ -215,13 +215,15 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
         modulations[k] = modulationSignals[k].data;
     }
 
+    // The chain works in place on the outputs.
     float* const outputs[2] = { left, right };
     const size_t channels = stereo ? 2 : 1;
     const size_t chunk = std::min (blockSize, n);
+    vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
+    vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
     for (size_t c = 0; c < channels; ++c)
     {
-        float* signal = channelSignals[c].data;
-        vec::copy (outputs[c], signal, n);
+        float* signal = outputs[c];
 
         BiquadFilterParameters lowCut;
         lowCut.frequency.setBuffer (parameters.lowCut);
@@ -231,8 +233,6 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
 
         // The pre-delay reads each chunk before writing it, so its chunks stay shorter than its
         // shortest delay.
-        vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
-        vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
         for (size_t o = 0; o < n; o += chunk)
         {
             const auto length = std::min (chunk, n - o);
@@ -243,11 +243,10 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
     }
 
     network.modulateTaps (parameters.roomSize, modulations, n);
-    network.process (channelSignals[0].data, stereo ? channelSignals[1].data : nullptr, n, parameters.length,
-                     parameters.colour, dampingPercent.data);
+    network.process (left, stereo ? right : nullptr, n, parameters.length, parameters.colour, dampingPercent.data);
 
     for (size_t c = 0; c < channels; ++c)
-        vec::mulC (channelSignals[c].data, kReverbOutputGain, outputs[c], n);
+        vec::mulC (outputs[c], kReverbOutputGain, outputs[c], n);
 }
 
 void Effects::prepare (int channels, double rate)

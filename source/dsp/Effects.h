@@ -100,7 +100,6 @@ private:
     FloatBuffer lowCutResonance;
     FloatBuffer delaySeconds;
     FloatBuffer preDelayed;
-    std::array<FloatBuffer, 2> channelSignals;
     std::array<FloatBuffer, 4> modulationSignals;
     std::array<FloatBuffer, 4> modulationOffsets;
 };
