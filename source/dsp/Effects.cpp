@@ -81,7 +81,13 @@ float SimpleDelay::syncedTimeMs() const noexcept
 
 void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters)
 {
-    if (x == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
+    process (x, x, numSamples, channel, parameters);
+}
+
+void SimpleDelay::process (const float* x, float* wet, size_t numSamples, size_t channel,
+                           const SimpleDelayParameters& parameters)
+{
+    if (x == nullptr || wet == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
         || parameters.freeTime == nullptr || parameters.lowpassFrequency == nullptr
         || parameters.highpassFrequency == nullptr || parameters.stereoWidth == nullptr)
         return;
@@ -99,16 +105,21 @@ void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const Si
         vec::replaceNonFinite (delayTimes.data, n, 0.0f);
     }
 
+    // The chunks read their input after writing their output, so in place they write a buffer of
+    // their own first.
+    const bool inPlace = x == wet;
+    float* out = inPlace ? output.data : wet;
     for (size_t o = 0; o < n; o += kDelayChunk)
-        processChunk (x + o, std::min (kDelayChunk, n - o), channel, parameters, o);
+        processChunk (x + o, out + o, std::min (kDelayChunk, n - o), channel, parameters, o);
 
-    vec::copy (output.data, x, n);
+    if (inPlace)
+        vec::copy (output.data, wet, n);
 }
 
-void SimpleDelay::processChunk (float* x, size_t c, size_t channel, const SimpleDelayParameters& parameters, size_t o)
+void SimpleDelay::processChunk (const float* x, float* out, size_t c, size_t channel,
+                                const SimpleDelayParameters& parameters, size_t o)
 {
     float* a = delayedA.data;
-    float* out = output.data + o;
     const float* feedback = parameters.feedback + o;
 
     lineA.readers[channel].read (delayTimes.data + o, a, lineA.buffers[channel], (int) c);
@@ -335,8 +346,7 @@ void Effects::processDelay (float* samples, size_t numSamples, size_t channel, P
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
-    vec::copy (samples, delayWet.data, n);
-    delay.process (delayWet.data, n, channel, parameters);
+    delay.process (samples, delayWet.data, n, channel, parameters);
     delayCleared = false;
     delayMix.process (samples, delayWet.data, samples, n, mix);
 }
@@ -389,19 +399,18 @@ void Effects::processReverb (float* left, float* right, size_t numSamples, Param
     vec::mulC (lowCutHz.data, kNoteZeroHz, lowCutHz.data, n);
     parameters.lowCut = lowCutHz.data;
 
-    vec::copy (left, reverbA.data, n);
-    vec::copy (right, reverbB.data, n);
-
+    // The reverb's input: the dry signal with the shimmer blended in.
     PitchShiftedDelayParameters shimmerParameters;
     shimmerParameters.colour.setBuffer (parameters.colour);
     shimmerParameters.delayTime.setBuffer (shimmerTime);
     shimmerParameters.pitch.setBuffer (shimmerPitch);
+    const float* const dry[2] = { left, right };
     float* const channels[2] = { reverbA.data, reverbB.data };
     for (size_t c = 0; c < 2; ++c)
-        vec::copy (channels[c], shimmerSignals[c].data, n);
+        vec::copy (dry[c], shimmerSignals[c].data, n);
     shimmer.processPair (shimmerSignals[0].data, shimmerSignals[1].data, n, shimmerParameters);
     for (size_t c = 0; c < 2; ++c)
-        shimmerMix.process (channels[c], shimmerSignals[c].data, channels[c], n, shimmerAmount);
+        shimmerMix.process (dry[c], shimmerSignals[c].data, channels[c], n, shimmerAmount);
 
     reverb.process (reverbA.data, reverbB.data, n, parameters);
     reverbCleared = false;
