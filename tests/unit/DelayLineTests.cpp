@@ -174,9 +174,10 @@ TEST (DelayReader, AHeldDelayTimeReadsTheSameSamplesAsOneGivenSampleBySample)
     const auto input = noise (6000);
     for (int interpolation : { (int) DelayReader::linear, (int) DelayReader::fourPoint })
         for (float delaySamples : { 0.0f, 100.37f, 333.9f, 5000.0f })
-            for (size_t blockSize : { (size_t) 37, (size_t) 64, (size_t) 500 })
+            for (size_t blockSize : { (size_t) 37, (size_t) 64, (size_t) 500, (size_t) 1000 })
             {
-                // A 10 ms ring: 396 samples, so most block lengths cross its end now and then.
+                // A 10 ms ring: 396 samples, so most block lengths cross its end now and then, and
+                // the longest blocks go round it more than twice.
                 Ring held (10.0f, interpolation);
                 Ring moving (10.0f, interpolation);
                 const float seconds = (float) (delaySamples / kExactRate);
