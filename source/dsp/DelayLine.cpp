@@ -73,6 +73,43 @@ void DelayReader::prepare (float rate) noexcept
     minimumDelay = (float) kDelayLatencySamples;
 }
 
+namespace
+{
+// Four-point third-order Lagrange between y1 (t = 0) and y2 (t = 1), with c = (1 - t) / 6.
+inline float lagrange (float y0, float y1, float y2, float y3, float t, float c) noexcept
+{
+    const float slope = y2 - y1;
+    return y1 + t * (slope - c * ((y3 - y0 - 3.0f * slope) * t + (y3 + 2.0f * y0 - 3.0f * y1)));
+}
+} // namespace
+
+void DelayReader::readRun (const float* stored, const DelayBuffer& ring, int p, float t, float* out, int numSamples,
+                           bool fourPoints) noexcept
+{
+    const int end = (int) ring.length + DelayBuffer::kGuardSamples;
+    const float c = (1.0f - t) / 6.0f;
+    while (numSamples > 0)
+    {
+        const int run = std::min (numSamples, end - p);
+        const float* s = stored + p;
+        if (fourPoints)
+        {
+            for (int i = 0; i < run; ++i)
+                out[i] = lagrange (s[i], s[i - 1], s[i - 2], s[i - 3], t, c);
+        }
+        else
+        {
+            for (int i = 0; i < run; ++i)
+                out[i] = s[i] + t * (s[i - 1] - s[i]);
+        }
+        out += run;
+        numSamples -= run;
+        p += run;
+        if (p >= end)
+            p -= (int) ring.length;
+    }
+}
+
 void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring, int numSamples) noexcept
 {
     if (! ring.ready || delaySeconds == nullptr || out == nullptr || numSamples <= 0)
@@ -88,31 +125,78 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
     const float* stored = ring.data.data();
     const bool fourPoints = interpolation == fourPoint;
 
-    for (int i = 0; i < numSamples; ++i)
+    // A delay that holds still over the block (a fixed time, a parameter at rest) reads one run of
+    // consecutive positions at one fraction: the same arithmetic per sample as below, in loops
+    // over contiguous memory.
+    if (vec::isConstant (delaySeconds, (size_t) numSamples))
     {
-        float delay = delaySeconds[i] * sampleRate;
+        float delay = delaySeconds[0] * sampleRate;
         delay = delay > lo ? delay : lo;
         delay = delay < hi ? delay : hi;
-
         const float whole = std::floor (delay);
         const float t = delay - whole;
-        // Where sample i of the block about to be written goes, minus the whole delay.
-        const int p = ring.wrap ((int64_t) readIndex + i - (int64_t) whole - kDelayLatencySamples);
+        readRun (stored, ring, ring.wrap ((int64_t) readIndex - (int64_t) whole - kDelayLatencySamples), t, out,
+                 numSamples, fourPoints);
+        readIndex = (int) (((int64_t) readIndex + numSamples) % (int64_t) ring.length);
+        return;
+    }
 
+    // A moving delay in tiles: first every position and fraction of the tile in vector loops, then
+    // the look-ups. The delay is clamped into [0, ring length], so its whole part is its conversion
+    // to an integer, the same value floor gives.
+    constexpr int kTile = 64;
+    int positions[kTile];
+    float fractions[kTile];
+    const int ring32 = (int) ring.length;
+    for (int o = 0; o < numSamples; o += kTile)
+    {
+        const int count = std::min (kTile, numSamples - o);
+        // Where sample i of the block about to be written goes, minus the whole delay, as an offset
+        // into the ring: within one ring length of it either way for all but extreme block lengths.
+        const int base = readIndex + o - kDelayLatencySamples - DelayBuffer::kGuardSamples;
+        int outside = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            float delay = delaySeconds[o + i] * sampleRate;
+            delay = delay > lo ? delay : lo;
+            delay = delay < hi ? delay : hi;
+            const int whole = (int) delay;
+            fractions[i] = delay - (float) whole;
+            int offset = base + i - whole;
+            outside |= (offset < -ring32) | (offset >= 2 * ring32);
+            offset += offset < 0 ? ring32 : 0;
+            offset -= offset >= ring32 ? ring32 : 0;
+            positions[i] = offset + DelayBuffer::kGuardSamples;
+        }
+        if (outside != 0)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                float delay = delaySeconds[o + i] * sampleRate;
+                delay = delay > lo ? delay : lo;
+                delay = delay < hi ? delay : hi;
+                positions[i] = ring.wrap ((int64_t) readIndex + o + i - (int64_t) delay - kDelayLatencySamples);
+            }
+        }
+
+        float* tileOut = out + o;
+        // The four-point read has one sample more latency than the linear one.
         if (fourPoints)
         {
-            // Four-point third-order Lagrange between y1 (t = 0) and y2 (t = 1): one sample more
-            // latency than the linear read.
-            const float y0 = stored[p];
-            const float y1 = stored[p - 1];
-            const float y2 = stored[p - 2];
-            const float y3 = stored[p - 3];
-            const float slope = y2 - y1;
-            out[i] = y1 + t * (slope - (1.0f - t) / 6.0f * ((y3 - y0 - 3.0f * slope) * t + (y3 + 2.0f * y0 - 3.0f * y1)));
+            for (int i = 0; i < count; ++i)
+            {
+                const float* s = stored + positions[i];
+                const float t = fractions[i];
+                tileOut[i] = lagrange (s[0], s[-1], s[-2], s[-3], t, (1.0f - t) / 6.0f);
+            }
         }
         else
         {
-            out[i] = stored[p] + t * (stored[p - 1] - stored[p]);
+            for (int i = 0; i < count; ++i)
+            {
+                const float* s = stored + positions[i];
+                tileOut[i] = s[0] + fractions[i] * (s[-1] - s[0]);
+            }
         }
     }
 

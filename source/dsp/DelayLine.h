@@ -62,6 +62,11 @@ public:
     float sampleRate = 44100.0f;
     // Shortest delay in samples, before the fixed latency.
     float minimumDelay = (float) kDelayLatencySamples;
+
+private:
+    // numSamples reads at the one fraction t, from storage position p on, wrapping round the ring.
+    static void readRun (const float* stored, const DelayBuffer& ring, int p, float t, float* out, int numSamples,
+                         bool fourPoints) noexcept;
 };
 
 struct DelayLineParameters

@@ -81,7 +81,13 @@ float SimpleDelay::syncedTimeMs() const noexcept
 
 void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters)
 {
-    if (x == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
+    process (x, x, numSamples, channel, parameters);
+}
+
+void SimpleDelay::process (const float* x, float* wet, size_t numSamples, size_t channel,
+                           const SimpleDelayParameters& parameters)
+{
+    if (x == nullptr || wet == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
         || parameters.freeTime == nullptr || parameters.lowpassFrequency == nullptr
         || parameters.highpassFrequency == nullptr || parameters.stereoWidth == nullptr)
         return;
@@ -99,16 +105,21 @@ void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const Si
         vec::replaceNonFinite (delayTimes.data, n, 0.0f);
     }
 
+    // The chunks read their input after writing their output, so in place they write a buffer of
+    // their own first.
+    const bool inPlace = x == wet;
+    float* out = inPlace ? output.data : wet;
     for (size_t o = 0; o < n; o += kDelayChunk)
-        processChunk (x + o, std::min (kDelayChunk, n - o), channel, parameters, o);
+        processChunk (x + o, out + o, std::min (kDelayChunk, n - o), channel, parameters, o);
 
-    vec::copy (output.data, x, n);
+    if (inPlace)
+        vec::copy (output.data, wet, n);
 }
 
-void SimpleDelay::processChunk (float* x, size_t c, size_t channel, const SimpleDelayParameters& parameters, size_t o)
+void SimpleDelay::processChunk (const float* x, float* out, size_t c, size_t channel,
+                                const SimpleDelayParameters& parameters, size_t o)
 {
     float* a = delayedA.data;
-    float* out = output.data + o;
     const float* feedback = parameters.feedback + o;
 
     lineA.readers[channel].read (delayTimes.data + o, a, lineA.buffers[channel], (int) c);
@@ -195,25 +206,35 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
 
-    // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2.
+    // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2. The
+    // last two are half a cycle behind the first two: their negatives.
     const float* modulations[4] {};
     for (size_t k = 0; k < modulationSignals.size(); ++k)
     {
-        LfoParameters lfo;
-        lfo.rate = parameters.modulationRate;
-        lfo.stereoOffset = modulationOffsets[k].data;
-        lfo.amount = parameters.modulationAmount;
-        modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
+        if (k < 2)
+        {
+            LfoParameters lfo;
+            lfo.rate = parameters.modulationRate;
+            lfo.stereoOffset = modulationOffsets[k].data;
+            lfo.amount = parameters.modulationAmount;
+            modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
+        }
+        else
+        {
+            vec::mulC (modulationSignals[k - 2].data, -1.0f, modulationSignals[k].data, n);
+        }
         modulations[k] = modulationSignals[k].data;
     }
 
+    // The chain works in place on the outputs.
     float* const outputs[2] = { left, right };
     const size_t channels = stereo ? 2 : 1;
     const size_t chunk = std::min (blockSize, n);
+    vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
+    vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
     for (size_t c = 0; c < channels; ++c)
     {
-        float* signal = channelSignals[c].data;
-        vec::copy (outputs[c], signal, n);
+        float* signal = outputs[c];
 
         BiquadFilterParameters lowCut;
         lowCut.frequency.setBuffer (parameters.lowCut);
@@ -223,8 +244,6 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
 
         // The pre-delay reads each chunk before writing it, so its chunks stay shorter than its
         // shortest delay.
-        vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
-        vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
         for (size_t o = 0; o < n; o += chunk)
         {
             const auto length = std::min (chunk, n - o);
@@ -235,11 +254,10 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
     }
 
     network.modulateTaps (parameters.roomSize, modulations, n);
-    network.process (channelSignals[0].data, stereo ? channelSignals[1].data : nullptr, n, parameters.length,
-                     parameters.colour, dampingPercent.data);
+    network.process (left, stereo ? right : nullptr, n, parameters.length, parameters.colour, dampingPercent.data);
 
     for (size_t c = 0; c < channels; ++c)
-        vec::mulC (channelSignals[c].data, kReverbOutputGain, outputs[c], n);
+        vec::mulC (outputs[c], kReverbOutputGain, outputs[c], n);
 }
 
 void Effects::prepare (int channels, double rate)
@@ -328,8 +346,7 @@ void Effects::processDelay (float* samples, size_t numSamples, size_t channel, P
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
-    vec::copy (samples, delayWet.data, n);
-    delay.process (delayWet.data, n, channel, parameters);
+    delay.process (samples, delayWet.data, n, channel, parameters);
     delayCleared = false;
     delayMix.process (samples, delayWet.data, samples, n, mix);
 }
@@ -382,21 +399,18 @@ void Effects::processReverb (float* left, float* right, size_t numSamples, Param
     vec::mulC (lowCutHz.data, kNoteZeroHz, lowCutHz.data, n);
     parameters.lowCut = lowCutHz.data;
 
-    vec::copy (left, reverbA.data, n);
-    vec::copy (right, reverbB.data, n);
-
+    // The reverb's input: the dry signal with the shimmer blended in.
     PitchShiftedDelayParameters shimmerParameters;
     shimmerParameters.colour.setBuffer (parameters.colour);
     shimmerParameters.delayTime.setBuffer (shimmerTime);
     shimmerParameters.pitch.setBuffer (shimmerPitch);
+    const float* const dry[2] = { left, right };
     float* const channels[2] = { reverbA.data, reverbB.data };
     for (size_t c = 0; c < 2; ++c)
-    {
-        float* wet = shimmerSignals[c].data;
-        vec::copy (channels[c], wet, n);
-        shimmer.process (wet, n, c, shimmerParameters);
-        shimmerMix.process (channels[c], wet, channels[c], n, shimmerAmount);
-    }
+        vec::copy (dry[c], shimmerSignals[c].data, n);
+    shimmer.processPair (shimmerSignals[0].data, shimmerSignals[1].data, n, shimmerParameters);
+    for (size_t c = 0; c < 2; ++c)
+        shimmerMix.process (dry[c], shimmerSignals[c].data, channels[c], n, shimmerAmount);
 
     reverb.process (reverbA.data, reverbB.data, n, parameters);
     reverbCleared = false;

@@ -35,6 +35,9 @@ public:
     void reset() override;
     // In place on one channel. Any null buffer leaves the samples unchanged.
     void process (float* samples, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters);
+    // The same from input into wet, which may be input itself.
+    void process (const float* input, float* wet, size_t numSamples, size_t channel,
+                  const SimpleDelayParameters& parameters);
 
     // Ping-pong, tempo sync and the synced time; other indices are ignored.
     void setParameter (int parameterIndex, float value) noexcept;
@@ -54,7 +57,8 @@ public:
     float syncTime = 0.0f; // fraction of a four-beat bar
 
 private:
-    void processChunk (float* x, size_t numSamples, size_t channel, const SimpleDelayParameters& parameters, size_t offset);
+    void processChunk (const float* x, float* out, size_t numSamples, size_t channel,
+                       const SimpleDelayParameters& parameters, size_t offset);
 
     FloatBuffer delayTimes; // seconds
     FloatBuffer delayedA;
@@ -100,7 +104,6 @@ private:
     FloatBuffer lowCutResonance;
     FloatBuffer delaySeconds;
     FloatBuffer preDelayed;
-    std::array<FloatBuffer, 2> channelSignals;
     std::array<FloatBuffer, 4> modulationSignals;
     std::array<FloatBuffer, 4> modulationOffsets;
 };

@@ -39,43 +39,67 @@ void PitchShiftedDelay::reset()
     loopLowpass.clear();
 }
 
-void PitchShiftedDelay::process (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters)
+bool PitchShiftedDelay::passesUnchanged() noexcept
 {
     if (! enabled)
     {
         if (wasEnabled)
             reset();
         wasEnabled = false;
-        return;
+        return true;
     }
     wasEnabled = true;
+    return false;
+}
 
-    if (samples == nullptr || channel >= line.buffers.size())
+void PitchShiftedDelay::process (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters)
+{
+    if (passesUnchanged() || samples == nullptr || channel >= line.buffers.size())
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
     for (size_t o = 0; o < n; o += kLoopChunk)
-        processChunk (samples + o, std::min (kLoopChunk, n - o), channel, parameters, o);
+    {
+        const auto c = std::min (kLoopChunk, n - o);
+        float* loop = loopSignal.data;
+        readLoop (samples + o, loop, output.data, c, channel, parameters, o);
+        shifter.process (loop, c, channel, shiftParameters (parameters, o));
+        filterAndWrite (samples + o, loop, output.data, c, channel, parameters, o);
+    }
 }
 
-void PitchShiftedDelay::processChunk (float* x, size_t c, size_t channel, const PitchShiftedDelayParameters& parameters,
-                                      size_t o)
+void PitchShiftedDelay::processPair (float* left, float* right, size_t numSamples,
+                                     const PitchShiftedDelayParameters& parameters)
 {
-    const auto& time = parameters.delayTime;
-    if (time.useBuffer)
-        vec::mulC (time.buffer + o, 0.001f, output.data, c);
-    else
-        vec::set (time.value * 0.001f, output.data, c);
-    line.readers[channel].read (output.data, feedbackSignal.data, line.buffers[channel], (int) c);
-    vec::copy (feedbackSignal.data, output.data, c);
+    if (left == nullptr || right == nullptr || line.buffers.size() < 2)
+    {
+        process (left, numSamples, 0, parameters);
+        process (right, numSamples, 1, parameters);
+        return;
+    }
+    if (passesUnchanged())
+        return;
 
-    // No recirculation without transposition; 0.566 at an octave either way.
-    float pitch = parameters.pitch.at (o);
-    if (! std::isfinite (pitch))
-        pitch = 0.0f;
-    vec::mulC (feedbackSignal.data, 0.8f * std::sqrt (std::fabs (pitch) / 24.0f), feedbackSignal.data, c);
-    vec::add (feedbackSignal.data, x, loopSignal.data, c);
+    // Each channel's loop goes through the same steps as in process, chunk by chunk, with the two
+    // channels side by side in the work buffers, so that the shifter can share its sweep.
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    float* const channels[2] = { left, right };
+    float* const loops[2] = { loopSignal.data, loopSignal.data + kLoopChunk };
+    float* const outputs[2] = { output.data, output.data + kLoopChunk };
+    for (size_t o = 0; o < n; o += kLoopChunk)
+    {
+        const auto c = std::min (kLoopChunk, n - o);
+        for (size_t ch = 0; ch < 2; ++ch)
+            readLoop (channels[ch] + o, loops[ch], outputs[ch], c, ch, parameters, o);
+        shifter.processPair (loops[0], loops[1], c, shiftParameters (parameters, o));
+        for (size_t ch = 0; ch < 2; ++ch)
+            filterAndWrite (channels[ch] + o, loops[ch], outputs[ch], c, ch, parameters, o);
+    }
+}
 
+PitchShifterParameters PitchShiftedDelay::shiftParameters (const PitchShiftedDelayParameters& parameters,
+                                                           size_t o) const noexcept
+{
     PitchShifterParameters shift;
     shift.window.setBuffer (windowTimes.data);
     if (parameters.pitch.useBuffer)
@@ -83,13 +107,36 @@ void PitchShiftedDelay::processChunk (float* x, size_t c, size_t channel, const 
     else
         shift.pitch.setConstant (parameters.pitch.value);
     shift.usePitch = true;
-    shifter.process (loopSignal.data, c, channel, shift);
+    return shift;
+}
 
+void PitchShiftedDelay::readLoop (const float* x, float* loop, float* out, size_t c, size_t channel,
+                                  const PitchShiftedDelayParameters& parameters, size_t o)
+{
+    const auto& time = parameters.delayTime;
+    if (time.useBuffer)
+        vec::mulC (time.buffer + o, 0.001f, out, c);
+    else
+        vec::set (time.value * 0.001f, out, c);
+    line.readers[channel].read (out, feedbackSignal.data, line.buffers[channel], (int) c);
+    vec::copy (feedbackSignal.data, out, c);
+
+    // No recirculation without transposition; 0.566 at an octave either way.
+    float pitch = parameters.pitch.at (o);
+    if (! std::isfinite (pitch))
+        pitch = 0.0f;
+    vec::mulC (feedbackSignal.data, 0.8f * std::sqrt (std::fabs (pitch) / 24.0f), feedbackSignal.data, c);
+    vec::add (feedbackSignal.data, x, loop, c);
+}
+
+void PitchShiftedDelay::filterAndWrite (float* x, float* loop, const float* out, size_t c, size_t channel,
+                                        const PitchShiftedDelayParameters& parameters, size_t o)
+{
     BiquadFilterParameters highpass;
     highpass.frequency.setConstant (50.0f);
     highpass.resonance.setConstant (-8.0f);
     highpass.gain.setConstant (0.0f);
-    loopHighpass.process (loopSignal.data, c, channel, highpass);
+    loopHighpass.process (loop, c, channel, highpass);
 
     const auto& colour = parameters.colour;
     if (colour.useBuffer)
@@ -100,8 +147,8 @@ void PitchShiftedDelay::processChunk (float* x, size_t c, size_t channel, const 
     lowpass.frequency.setBuffer (lowpassFrequency.data);
     lowpass.resonance.setConstant (-8.0f);
     lowpass.gain.setConstant (0.0f);
-    loopLowpass.process (loopSignal.data, c, channel, lowpass);
+    loopLowpass.process (loop, c, channel, lowpass);
 
-    line.buffers[channel].write (loopSignal.data, (int) c);
-    vec::copy (output.data, x, c);
+    line.buffers[channel].write (loop, (int) c);
+    vec::copy (out, x, c);
 }

@@ -23,6 +23,9 @@ public:
     // Silences the loop completely: the line, the shifter and both filters' memories.
     void reset() override;
     void process (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters) override;
+    // Channels 0 and 1 together, with the result of process on each in turn: the shifter works out
+    // the sweep both channels share once for the pair.
+    void processPair (float* left, float* right, size_t numSamples, const PitchShiftedDelayParameters& parameters);
 
     PitchShifter shifter;
     DelayLine line { 2100.0f };
@@ -33,8 +36,15 @@ public:
     bool enabled = true;
 
 private:
-    void processChunk (float* samples, size_t numSamples, size_t channel, const PitchShiftedDelayParameters& parameters,
-                       size_t offset);
+    // On a cleared switch (after the reset on the way from set): nothing to do.
+    bool passesUnchanged() noexcept;
+    PitchShifterParameters shiftParameters (const PitchShiftedDelayParameters& parameters, size_t offset) const noexcept;
+    // A chunk of the loop: out becomes the line's echo and loop the input plus the echo fed back;
+    // then, after the shifter, loop is filtered and written into the line, and x becomes out.
+    void readLoop (const float* x, float* loop, float* out, size_t numSamples, size_t channel,
+                   const PitchShiftedDelayParameters& parameters, size_t offset);
+    void filterAndWrite (float* x, float* loop, const float* out, size_t numSamples, size_t channel,
+                         const PitchShiftedDelayParameters& parameters, size_t offset);
 
     FloatBuffer feedbackSignal;
     FloatBuffer loopSignal;

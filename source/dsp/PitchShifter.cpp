@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -53,6 +54,68 @@ void PitchShifter::reset()
     }
 }
 
+size_t PitchShifter::chunkLength (size_t n) const noexcept
+{
+    const auto parts = (size_t) std::max (subdivisions, 1);
+    return std::max<size_t> ((n + parts - 1) / parts, 1);
+}
+
+float PitchShifter::sweepHeads (float phase, size_t o, size_t c, const PitchShifterParameters& parameters) noexcept
+{
+    const auto& window = parameters.window;
+    const float windowMs = window.useBuffer ? window.buffer[0] : window.value;
+
+    double shift = parameters.usePitch ? (double) parameters.pitch.at (o) : (double) semitones + (double) fineSemitones;
+    if (! std::isfinite (shift))
+        shift = 0.0;
+    const double ratio = noteToHzPrecise (60.0 + shift) / noteToHzPrecise (60.0);
+
+    // Cycles per sample; negative when transposing up, so the delay shrinks and the heads catch up
+    // with the input. Whole cycles change no phase, so only the fraction is kept: an absurd ratio or
+    // window cannot overflow the phases.
+    const double increment = (1.0 - ratio) / ((double) windowMs * 0.001) / sampleRate;
+    const float inc = std::isfinite (increment) ? (float) (increment - std::trunc (increment)) : 0.0f;
+
+    vec::ramp (phasesA.data, c, phase, inc);
+    vec::frac (phasesA.data, phasesA.data, c);
+    const float nextPhase = fractionalPart (inc + phasesA[c - 1]);
+    // Negative phases wrap into [0, 1).
+    vec::addC (phasesA.data, 1.0f, phasesA.data, c);
+    vec::frac (phasesA.data, phasesA.data, c);
+    vec::addC (phasesA.data, 1.5f, phasesB.data, c);
+    vec::frac (phasesB.data, phasesB.data, c);
+
+    if (window.useBuffer)
+    {
+        vec::mul (phasesA.data, window.buffer + o, delaysA.data, c);
+        vec::mul (phasesB.data, window.buffer + o, delaysB.data, c);
+        vec::mulC (delaysA.data, 0.001f, delaysA.data, c);
+        vec::mulC (delaysB.data, 0.001f, delaysB.data, c);
+    }
+    else
+    {
+        vec::mulC (phasesA.data, windowMs * 0.001f, delaysA.data, c);
+        vec::mulC (phasesB.data, windowMs * 0.001f, delaysB.data, c);
+    }
+
+    // Gains cos(pi (phase - 0.5)): silent at both ends of a sweep, full in its middle.
+    for (float* phases : { phasesA.data, phasesB.data })
+    {
+        vec::subC (phases, 0.5f, phases, c);
+        vec::mulC (phases, kPi, phases, c);
+        vec::cos (phases, phases, c);
+    }
+    return nextPhase;
+}
+
+void PitchShifter::readHeads (ChannelState& state, float* x, size_t c) noexcept
+{
+    state.readerA.read (delaysA.data, state.headA.data, state.ring, (int) c);
+    state.readerB.read (delaysB.data, state.headB.data, state.ring, (int) c);
+    vec::mul (state.headA.data, phasesA.data, state.headA.data, c);
+    multiplyAdd (state.headB.data, phasesB.data, state.headA.data, x, c);
+}
+
 void PitchShifter::process (float* samples, size_t numSamples, size_t channel, const PitchShifterParameters& parameters)
 {
     if (samples == nullptr || channel >= channelStates.size())
@@ -60,11 +123,7 @@ void PitchShifter::process (float* samples, size_t numSamples, size_t channel, c
 
     auto& state = *channelStates[channel];
     const auto n = std::min (numSamples, kMaxBlockSamples);
-    const auto parts = (size_t) std::max (subdivisions, 1);
-    const auto chunk = std::max<size_t> ((n + parts - 1) / parts, 1);
-
-    const auto& window = parameters.window;
-    const float windowMs = window.useBuffer ? window.buffer[0] : window.value;
+    const auto chunk = chunkLength (n);
 
     for (size_t o = 0; o < n; o += chunk)
     {
@@ -73,52 +132,40 @@ void PitchShifter::process (float* samples, size_t numSamples, size_t channel, c
 
         // Written first, so that the heads can read this chunk's own samples.
         state.ring.write (x, (int) c);
+        state.phase = sweepHeads (state.phase, o, c, parameters);
+        readHeads (state, x, c);
+    }
+}
 
-        double shift = parameters.usePitch ? (double) parameters.pitch.at (o) : (double) semitones + (double) fineSemitones;
-        if (! std::isfinite (shift))
-            shift = 0.0;
-        const double ratio = noteToHzPrecise (60.0 + shift) / noteToHzPrecise (60.0);
+void PitchShifter::processPair (float* left, float* right, size_t numSamples, const PitchShifterParameters& parameters)
+{
+    if (left == nullptr || right == nullptr || channelStates.size() < 2)
+    {
+        process (left, numSamples, 0, parameters);
+        process (right, numSamples, 1, parameters);
+        return;
+    }
 
-        // Cycles per sample; negative when transposing up, so the delay shrinks and the heads
-        // catch up with the input. Whole cycles change no phase, so only the fraction is kept: an
-        // absurd ratio or window cannot overflow the phases.
-        const double increment = (1.0 - ratio) / ((double) windowMs * 0.001) / sampleRate;
-        const float inc = std::isfinite (increment) ? (float) (increment - std::trunc (increment)) : 0.0f;
+    auto& stateL = *channelStates[0];
+    auto& stateR = *channelStates[1];
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    const auto chunk = chunkLength (n);
 
-        vec::ramp (phasesA.data, c, state.phase, inc);
-        vec::frac (phasesA.data, phasesA.data, c);
-        state.phase = fractionalPart (inc + phasesA[c - 1]);
-        // Negative phases wrap into [0, 1).
-        vec::addC (phasesA.data, 1.0f, phasesA.data, c);
-        vec::frac (phasesA.data, phasesA.data, c);
-        vec::addC (phasesA.data, 1.5f, phasesB.data, c);
-        vec::frac (phasesB.data, phasesB.data, c);
+    for (size_t o = 0; o < n; o += chunk)
+    {
+        const auto c = std::min (chunk, n - o);
+        stateL.ring.write (left + o, (int) c);
+        stateR.ring.write (right + o, (int) c);
 
-        if (window.useBuffer)
-        {
-            vec::mul (phasesA.data, window.buffer + o, delaysA.data, c);
-            vec::mul (phasesB.data, window.buffer + o, delaysB.data, c);
-            vec::mulC (delaysA.data, 0.001f, delaysA.data, c);
-            vec::mulC (delaysB.data, 0.001f, delaysB.data, c);
-        }
+        // Channels whose sweeps stand at the same phase (always, unless one was processed alone)
+        // share the heads' delays and gains.
+        const bool shared = std::memcmp (&stateL.phase, &stateR.phase, sizeof (float)) == 0;
+        stateL.phase = sweepHeads (stateL.phase, o, c, parameters);
+        readHeads (stateL, left + o, c);
+        if (shared)
+            stateR.phase = stateL.phase;
         else
-        {
-            vec::mulC (phasesA.data, windowMs * 0.001f, delaysA.data, c);
-            vec::mulC (phasesB.data, windowMs * 0.001f, delaysB.data, c);
-        }
-
-        state.readerA.read (delaysA.data, state.headA.data, state.ring, (int) c);
-        state.readerB.read (delaysB.data, state.headB.data, state.ring, (int) c);
-
-        // Gains cos(pi (phase - 0.5)): silent at both ends of a sweep, full in its middle.
-        for (float* phases : { phasesA.data, phasesB.data })
-        {
-            vec::subC (phases, 0.5f, phases, c);
-            vec::mulC (phases, kPi, phases, c);
-            vec::cos (phases, phases, c);
-        }
-
-        vec::mul (state.headA.data, phasesA.data, state.headA.data, c);
-        multiplyAdd (state.headB.data, phasesB.data, state.headA.data, x, c);
+            stateR.phase = sweepHeads (stateR.phase, o, c, parameters);
+        readHeads (stateR, right + o, c);
     }
 }

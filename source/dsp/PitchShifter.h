@@ -24,6 +24,9 @@ public:
     // Silences every channel and restarts the sweeps, as after prepare.
     void reset() override;
     void process (float* samples, size_t numSamples, size_t channel, const PitchShifterParameters& parameters) override;
+    // Channels 0 and 1 together, as process on each in turn: the heads' sweep, which both channels
+    // follow alike, is worked out once for the pair.
+    void processPair (float* left, float* right, size_t numSamples, const PitchShifterParameters& parameters);
 
     // The transposition used when the parameters' usePitch is clear.
     int semitones = 0;
@@ -43,6 +46,13 @@ private:
         DelayReader readerA;
         DelayReader readerB;
     };
+
+    size_t chunkLength (size_t numSamples) const noexcept;
+    // Writes the heads' delays (delaysA, delaysB) and gains (phasesA, phasesB) for c samples from
+    // offset o of the call, the sweep starting at phase; returns the phase after them.
+    float sweepHeads (float phase, size_t o, size_t c, const PitchShifterParameters& parameters) noexcept;
+    // Reads both heads at those delays and replaces x with their sum under those gains.
+    void readHeads (ChannelState& state, float* x, size_t c) noexcept;
 
     std::vector<std::unique_ptr<ChannelState>> channelStates;
     FloatBuffer phasesA;

@@ -130,7 +130,8 @@ void Reverb::processChunk (float* left, float* right, size_t c, const float* col
     {
         auto& line = *taps[k].line;
         float* out = lineOutputs[k].data;
-        vec::copy (colour, line.dampingFrequency.data, c);
+        // The damping filter reads its frequency at the first sample of the call only.
+        line.dampingFrequency[0] = colour[0];
         vec::mulC (damping, 0.01f, line.damping.data, c);
         vec::mulC (taps[k].delayTimes.data + o, 0.001f, delaySeconds.data, c);
         line.readers[0].read (delaySeconds.data, out, line.buffers[0], (int) c);
@@ -206,5 +207,7 @@ void ShimmerReverb::modulateTaps (const float* roomSize, const float* const* mod
         }
     };
     scaleTaps (*this, kReverbLineDelaysMs, 1.25f);
-    scaleTaps (earlyReflections, kEarlyReflectionDelaysMs, 1.2f);
+    // Switched-off reflections read no times.
+    if (earlyReflectionsOn)
+        scaleTaps (earlyReflections, kEarlyReflectionDelaysMs, 1.2f);
 }

@@ -143,7 +143,8 @@ public:
     void prepare (int channels, double rate) override;
 
     // Rewrites the delay times of all eight lines for the next process call: the fixed times scaled
-    // by the room size (percent), plus the modulation in ms (four buffers, or null for none).
+    // by the room size (percent), plus the modulation in ms (four buffers, or null for none). The
+    // early reflections' times only while they are on.
     void modulateTaps (const float* roomSize, const float* const* modulation, size_t numSamples);
 
     FloatBuffer roomScale;

@@ -166,6 +166,39 @@ TEST (DelayReader, ShortDelaysInLongBlocksReadThePreviousRingCycleInsteadOfAHeld
     }
 }
 
+// A delay time held over a block is read as one run of positions; a time that moves is read sample
+// by sample. Both must give the same samples for the same time, including where a block crosses the
+// ring's end and at delays whose whole part is clamped.
+TEST (DelayReader, AHeldDelayTimeReadsTheSameSamplesAsOneGivenSampleBySample)
+{
+    const auto input = noise (6000);
+    for (int interpolation : { (int) DelayReader::linear, (int) DelayReader::fourPoint })
+        for (float delaySamples : { 0.0f, 100.37f, 333.9f, 5000.0f })
+            for (size_t blockSize : { (size_t) 37, (size_t) 64, (size_t) 500, (size_t) 1000 })
+            {
+                // A 10 ms ring: 396 samples, so most block lengths cross its end now and then, and
+                // the longest blocks go round it more than twice.
+                Ring held (10.0f, interpolation);
+                Ring moving (10.0f, interpolation);
+                const float seconds = (float) (delaySamples / kExactRate);
+                std::vector<float> heldTimes (blockSize, seconds);
+                std::vector<float> movingTimes (blockSize, seconds);
+                // Only the block's last time differs, so only its last sample may.
+                movingTimes.back() = seconds * 0.5f + 0.001f;
+                std::vector<float> a (blockSize), b (blockSize);
+                for (size_t o = 0; o + blockSize <= input.size(); o += blockSize)
+                {
+                    held.reader.read (heldTimes.data(), a.data(), held.buffer, (int) blockSize);
+                    moving.reader.read (movingTimes.data(), b.data(), moving.buffer, (int) blockSize);
+                    for (size_t i = 0; i + 1 < blockSize; ++i)
+                        ASSERT_EQ (a[i], b[i]) << "interpolation " << interpolation << ", delay " << delaySamples
+                                               << ", blocks of " << blockSize << ", sample " << o + i;
+                    held.buffer.write (input.data() + o, (int) blockSize);
+                    moving.buffer.write (input.data() + o, (int) blockSize);
+                }
+            }
+}
+
 TEST (DelayReader, FractionalDelaysInterpolateASine)
 {
     struct Case

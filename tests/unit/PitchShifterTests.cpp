@@ -331,6 +331,50 @@ TEST (PitchShiftedDelay, ResetAndDisablingLeaveNoTail)
     }
 }
 
+// The pair shares the shifter's sweep between the channels; each channel must come out exactly as
+// processing it alone gives, also once the channels' sweeps have drifted apart (one channel
+// processed on its own for a while).
+TEST (PitchShiftedDelay, APairRendersEachChannelAsProcessingItAloneWould)
+{
+    for (bool drifted : { false, true })
+    {
+        PitchShiftedDelay alone, paired;
+        alone.prepare (2, kRate);
+        paired.prepare (2, kRate);
+
+        // A pitch and a colour that move within every call.
+        const size_t callLength = 300;
+        std::vector<float> colour (callLength), time (callLength, 40.0f), pitch (callLength);
+        for (size_t i = 0; i < callLength; ++i)
+        {
+            colour[i] = 2000.0f + 10.0f * (float) i;
+            pitch[i] = 7.0f + 0.01f * (float) i;
+        }
+        PitchShiftedDelayParameters p;
+        p.colour.setBuffer (colour.data());
+        p.delayTime.setBuffer (time.data());
+        p.pitch.setBuffer (pitch.data());
+
+        auto left = sine (441.0, callLength * 60);
+        auto right = sine (300.0, callLength * 60);
+        auto pairedLeft = left, pairedRight = right;
+        for (size_t o = 0; o < left.size(); o += callLength)
+        {
+            const bool leftOnly = drifted && o < callLength * 5;
+            alone.process (left.data() + o, callLength, 0, p);
+            if (! leftOnly)
+                alone.process (right.data() + o, callLength, 1, p);
+            if (leftOnly)
+                paired.process (pairedLeft.data() + o, callLength, 0, p);
+            else
+                paired.processPair (pairedLeft.data() + o, pairedRight.data() + o, callLength, p);
+        }
+        ASSERT_EQ (pairedLeft, left) << "drifted " << drifted;
+        ASSERT_EQ (pairedRight, right) << "drifted " << drifted;
+        EXPECT_GT (vec::maxAbs (right.data(), right.size()), 0.1f);
+    }
+}
+
 TEST (PitchShiftedDelay, ProcessingAndResettingAllocateNothing)
 {
     PitchShiftedDelay shimmer;
