@@ -333,13 +333,13 @@ void Effects::processDelay (float* samples, size_t numSamples, size_t channel, P
         return;
 
     using namespace ParameterIds;
-    const float* mix = buffers.getBuffer (0, DelayMix);
+    const float* mix = buffers.readBuffer (0, DelayMix);
     SimpleDelayParameters parameters;
-    parameters.feedback = buffers.getBuffer (0, DelayFeedback);
-    parameters.freeTime = buffers.getBuffer (0, DelayFreeTime);
-    parameters.lowpassFrequency = buffers.getBuffer (0, DelayLowPass);
-    parameters.highpassFrequency = buffers.getBuffer (0, DelayHighPass);
-    parameters.stereoWidth = buffers.getBuffer (0, DelayStereo);
+    parameters.feedback = buffers.readBuffer (0, DelayFeedback);
+    parameters.freeTime = buffers.readBuffer (0, DelayFreeTime);
+    parameters.lowpassFrequency = buffers.readBuffer (0, DelayLowPass);
+    parameters.highpassFrequency = buffers.readBuffer (0, DelayHighPass);
+    parameters.stereoWidth = buffers.readBuffer (0, DelayStereo);
     if (mix == nullptr || parameters.feedback == nullptr || parameters.freeTime == nullptr
         || parameters.lowpassFrequency == nullptr || parameters.highpassFrequency == nullptr
         || parameters.stereoWidth == nullptr)
@@ -372,18 +372,18 @@ void Effects::processReverb (float* left, float* right, size_t numSamples, Param
         return;
 
     using namespace ParameterIds;
-    const float* mix = buffers.getBuffer (0, ReverbMix);
-    const float* shimmerAmount = buffers.getBuffer (0, ReverbShimmerAmount);
-    const float* shimmerTime = buffers.getBuffer (0, ReverbShimmerDelayTime);
-    const float* shimmerPitch = buffers.getBuffer (0, ReverbShimmerPitch);
-    const float* lowCutNotes = buffers.getBuffer (0, ReverbLowCut);
+    const float* mix = buffers.readBuffer (0, ReverbMix);
+    const float* shimmerAmount = buffers.readBuffer (0, ReverbShimmerAmount);
+    const float* shimmerTime = buffers.readBuffer (0, ReverbShimmerDelayTime);
+    const float* shimmerPitch = buffers.readBuffer (0, ReverbShimmerPitch);
+    const float* lowCutNotes = buffers.readBuffer (0, ReverbLowCut);
     SimpleReverbParameters parameters;
-    parameters.preDelay = buffers.getBuffer (0, ReverbPreDelay);
-    parameters.length = buffers.getBuffer (0, ReverbLength);
-    parameters.colour = buffers.getBuffer (0, ReverbColor);
-    parameters.roomSize = buffers.getBuffer (0, ReverbRoomSize);
-    parameters.modulationRate = buffers.getBuffer (0, ReverbModulationRate);
-    parameters.modulationAmount = buffers.getBuffer (0, ReverbModulationAmount);
+    parameters.preDelay = buffers.readBuffer (0, ReverbPreDelay);
+    parameters.length = buffers.readBuffer (0, ReverbLength);
+    parameters.colour = buffers.readBuffer (0, ReverbColor);
+    parameters.roomSize = buffers.readBuffer (0, ReverbRoomSize);
+    parameters.modulationRate = buffers.readBuffer (0, ReverbModulationRate);
+    parameters.modulationAmount = buffers.readBuffer (0, ReverbModulationAmount);
     if (mix == nullptr || shimmerAmount == nullptr || shimmerTime == nullptr || shimmerPitch == nullptr
         || lowCutNotes == nullptr || parameters.preDelay == nullptr || parameters.length == nullptr
         || parameters.colour == nullptr || parameters.roomSize == nullptr || parameters.modulationRate == nullptr
