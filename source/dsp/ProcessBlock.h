@@ -5,11 +5,7 @@
 #include <memory>
 
 // The length of every work buffer, and therefore the most samples one process call may be given.
-// The kernel renders longer host blocks in pieces of this length. An instance holds well over a
-// thousand of these buffers (most of them per voice), so their length sets most of its memory:
-// 1,024 frames keep it small while a piece still spans 23 ms at 44.1 kHz, far more than any
-// per-piece work costs.
-inline constexpr size_t kMaxBlockSamples = 1024;
+inline constexpr size_t kMaxBlockSamples = 4096;
 
 // An owned, zero-filled work buffer of kMaxBlockSamples floats. Blocks allocate these once, at
 // construction, so that processing never allocates.
