@@ -29,8 +29,9 @@ public:
     // RAM per channel: room beyond the limit for the segment that passes it.
     static constexpr uint64_t recordBufferFrames = maxRecordingFrames + 4096;
     // The RAM is made resident on the recorder thread ahead of the audio thread, which so never
-    // meets a fresh page: this much from the start before any recording (1.5 s at 44.1 kHz)...
-    static constexpr uint64_t recordHeadFrames = 65536;
+    // meets a fresh page: this much from the start before any recording (0.37 s at 44.1 kHz, far
+    // more than the recorder thread takes to notice that a recording started)...
+    static constexpr uint64_t recordHeadFrames = 16384;
     // ...and this much beyond the frames recorded while a recording runs (6 s at 44.1 kHz, 1.4 s at
     // 192 kHz), which leaves the recorder thread seconds of slack behind a slow disk write.
     static constexpr uint64_t recordAheadFrames = 262144;
