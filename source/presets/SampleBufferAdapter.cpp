@@ -130,9 +130,7 @@ void SampleBufferAdapter::setView (SampleViewTarget* view)
 
     view->setSampleViewDelegate (this);
     if (sampleStore != nullptr)
-        sampleStore->read ([view] (const SampleBuffer& sample) {
-            view->setSampleBuffer (sample.channels, static_cast<unsigned> (sample.numChannels), sample.length);
-        });
+        showSample (*view);
 }
 
 void SampleBufferAdapter::showCurrentSample()
@@ -141,9 +139,16 @@ void SampleBufferAdapter::showCurrentSample()
     if (sampleView == nullptr)
         return;
 
-    sampleStore->read ([this] (const SampleBuffer& sample) {
-        sampleView->setSampleBuffer (sample.channels, static_cast<unsigned> (sample.numChannels), sample.length);
-    });
+    showSample (*sampleView);
+}
+
+void SampleBufferAdapter::showSample (SampleViewTarget& view)
+{
+    // The view reads the channels on its own timer, after later changes of sample perhaps: it
+    // keeps this sample's storage alive until it shows another.
+    const auto sample = sampleStore->share();
+    auto* channels = const_cast<float* const*> (sample->channels);
+    view.showSample (channels, static_cast<unsigned> (sample->numChannels), sample->length, sample);
 }
 
 bool SampleBufferAdapter::canLoadSample (std::unique_ptr<juce::AudioFormatReader> reader)

@@ -56,6 +56,7 @@ public:
 
 private:
     void showCurrentSample();
+    void showSample (SampleViewTarget& view);
 
     SampleStore* sampleStore = nullptr;
     SampleViewTarget* sampleView = nullptr;

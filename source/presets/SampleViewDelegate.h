@@ -31,7 +31,14 @@ public:
     // Makes delegate the one the container's sample view asks.
     virtual void setSampleViewDelegate (SampleViewDelegate* delegate) = 0;
     // Shows a new sample. May be called from any thread: the container keeps the latest call and
-    // applies it on its timer. The channel storage stays allocated as long as the sample's owner,
-    // but it is rewritten by the second change of sample after this call.
+    // applies it on its timer. The caller keeps the channel storage allocated for as long as the
+    // target exists (the recorder's buffers live as long as the processor).
     virtual void setSampleBuffer (float* const* channels, unsigned numChannels, uint64_t length) = 0;
+    // Shows a new sample whose storage owner keeps allocated: the target holds on to owner for as
+    // long as it may read the channels. Any thread but the audio thread.
+    virtual void showSample (float* const* channels, unsigned numChannels, uint64_t length, std::shared_ptr<const void> owner)
+    {
+        (void) owner;
+        setSampleBuffer (channels, numChannels, length);
+    }
 };

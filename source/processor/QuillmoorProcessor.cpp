@@ -8,18 +8,28 @@
 #include <algorithm>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr int kRecordBitsPerSample = 16;
 constexpr size_t kFileBufferBytes = 32768;
 constexpr int kWriterQueueFrames = 32768;
 constexpr int kRecorderThreadStopMs = 2000;
+// How often the recorder thread looks at the recording to write the RAM ahead of it.
+constexpr int kTouchIntervalMs = 5;
 
 QuillmoorDSPKernel& productKernel (DSPKernel& kernel)
 {
     return static_cast<QuillmoorDSPKernel&> (kernel);
 }
 } // namespace
+
+void QuillmoorProcessor::UnmapDeleter::operator() (float* p) const noexcept
+{
+    munmap (p, recordStorageBytes);
+}
 
 QuillmoorProcessor::QuillmoorProcessor()
     : InstrumentProcessor (new QuillmoorDSPKernel(), "tndrqlmr", new QuillmoorPresetManager(),
@@ -29,13 +39,17 @@ QuillmoorProcessor::QuillmoorProcessor()
 {
     recorderThread.startThread();
 
-    // calloc: zeroed, and pages that no recording reaches are never touched.
-    auto* storage = static_cast<float*> (std::calloc ((size_t) recordBufferFrames * recordBuffers.size(), sizeof (float)));
-    if (storage == nullptr)
+    // An anonymous mapping: zeroed, and pages that no recording reaches take no memory. The start is
+    // made resident now, the rest by the recorder thread ahead of each recording.
+    void* mapping = mmap (nullptr, recordStorageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
         throw std::bad_alloc();
+    auto* storage = static_cast<float*> (mapping);
     recordStorage.reset (storage);
     for (size_t c = 0; c < recordBuffers.size(); ++c)
         recordBuffers[c] = storage + c * (size_t) recordBufferFrames;
+    touchRecordBuffers (recordHeadFrames);
+    recorderThread.addTimeSliceClient (&recordBufferToucher);
 
     messageThreadTasks.setHandler (MessageThreadTasks::RecorderWork, [this] { doRecorderWork(); });
 
@@ -47,6 +61,7 @@ QuillmoorProcessor::~QuillmoorProcessor()
     // A recording still running is discarded with the instance: its file is completed and deleted,
     // never read back.
     messageThreadTasks.setHandler (MessageThreadTasks::RecorderWork, nullptr);
+    recorderThread.removeTimeSliceClient (&recordBufferToucher);
     activeWriter.store (nullptr);
     recordStorage.reset();
     writerHolder.reset();
@@ -170,6 +185,35 @@ void QuillmoorProcessor::feedWriter()
     std::array<const float*, 2> from { recordBuffers[0] + framesInFile, recordBuffers[1] + framesInFile };
     if (writer->write (from.data(), (int) frames))
         framesInFile += frames;
+}
+
+void QuillmoorProcessor::touchRecordBuffers (uint64_t end) noexcept
+{
+    const auto from = residentRecordFrames.load (std::memory_order_relaxed);
+    end = std::min (end, recordBufferFrames);
+    if (end <= from)
+        return;
+
+    // The system makes the pages resident and writable as a write would, without writing: the
+    // audio thread may be recording into the same pages meanwhile. A system too old for that
+    // leaves the faults to the audio thread, as a plain allocation would.
+#ifdef MADV_POPULATE_WRITE
+    const auto page = (uintptr_t) sysconf (_SC_PAGESIZE);
+    for (auto* channel : recordBuffers)
+    {
+        const auto first = (uintptr_t) (channel + from) / page * page;
+        const auto last = (uintptr_t) (channel + end);
+        madvise ((void*) first, (size_t) (last - first), MADV_POPULATE_WRITE);
+    }
+#endif
+    residentRecordFrames.store (end, std::memory_order_relaxed);
+}
+
+int QuillmoorProcessor::RecordBufferToucher::useTimeSlice()
+{
+    if (processor.recorderState.load (std::memory_order_acquire) == recording)
+        processor.touchRecordBuffers (processor.recordedFrames.load (std::memory_order_acquire) + recordAheadFrames);
+    return kTouchIntervalMs;
 }
 
 void QuillmoorProcessor::doRecorderWork()

@@ -28,6 +28,13 @@ public:
     static constexpr uint64_t maxRecordingFrames = 2646000;
     // RAM per channel: room beyond the limit for the segment that passes it.
     static constexpr uint64_t recordBufferFrames = maxRecordingFrames + 4096;
+    // The RAM is made resident on the recorder thread ahead of the audio thread, which so never
+    // meets a fresh page: this much from the start before any recording (0.37 s at 44.1 kHz, far
+    // more than the recorder thread takes to notice that a recording started)...
+    static constexpr uint64_t recordHeadFrames = 16384;
+    // ...and this much beyond the frames recorded while a recording runs (6 s at 44.1 kHz, 1.4 s at
+    // 192 kHz), which leaves the recorder thread seconds of slack behind a slow disk write.
+    static constexpr uint64_t recordAheadFrames = 262144;
 
     QuillmoorProcessor();
     ~QuillmoorProcessor() override;
@@ -59,15 +66,28 @@ private:
         finishing
     };
 
-    struct FreeDeleter
+    static constexpr size_t recordStorageBytes = (size_t) recordBufferFrames * 2 * sizeof (float);
+
+    struct UnmapDeleter
     {
-        void operator() (float* p) const noexcept { std::free (p); }
+        void operator() (float* p) const noexcept;
+    };
+
+    // The recorder thread's share of the RAM buffers: writing them ahead of the recording.
+    struct RecordBufferToucher : juce::TimeSliceClient
+    {
+        explicit RecordBufferToucher (QuillmoorProcessor& p) : processor (p) {}
+        int useTimeSlice() override;
+        QuillmoorProcessor& processor;
     };
 
     // Audio thread.
     void startRecording();
     void stopRecording();
     void feedWriter();
+
+    // The constructor, then the recorder thread: makes the RAM buffers resident up to frame end.
+    void touchRecordBuffers (uint64_t end) noexcept;
 
     // Message thread: whatever the recorder asked for.
     void doRecorderWork();
@@ -92,6 +112,9 @@ private:
     uint64_t framesShown = 0;
     // The audio thread asks the message thread to switch "Record" off in the host.
     std::atomic<bool> recordSwitchOffPending { false };
-    std::unique_ptr<float, FreeDeleter> recordStorage;
+    std::unique_ptr<float, UnmapDeleter> recordStorage;
     std::array<float*, 2> recordBuffers { nullptr, nullptr };
+    // Frames of the RAM buffers made resident; raised by the constructor, then the recorder thread.
+    std::atomic<uint64_t> residentRecordFrames { 0 };
+    RecordBufferToucher recordBufferToucher { *this };
 };

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 // Sample k holds the constant k in every frame of both channels and has length lengthOf (k), so a
@@ -175,4 +177,68 @@ TEST (SampleStore, ReverseFlagIsKeptAcrossChangesOfSample)
     store.setReversed (true);
     store.write ([] (SampleBuffer& next, const SampleBuffer&) { return fillConstant (next, 4.0f); });
     EXPECT_TRUE (store.isReversed());
+}
+
+namespace
+{
+// Fills next with `frames` frames of the constant k in `channels` channels.
+bool fillFrames (SampleBuffer& next, float k, uint64_t frames, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+        for (uint64_t i = 0; i < frames; ++i)
+            next.channels[c][i] = k;
+    next.numChannels = channels;
+    next.length = frames;
+    return true;
+}
+} // namespace
+
+TEST (SampleStore, AShorterSampleAfterALongOneIsReadWholeAndTheStoreHoldsOnlyItsLength)
+{
+    SampleStore store;
+    constexpr uint64_t longFrames = 2000000, shortFrames = 1000;
+    ASSERT_TRUE (store.write ([] (SampleBuffer& next, const SampleBuffer&) { return fillFrames (next, 1.0f, longFrames, 2); }));
+    ASSERT_TRUE (store.write ([] (SampleBuffer& next, const SampleBuffer&) { return fillFrames (next, 2.0f, shortFrames, 2); }));
+
+    const auto& sample = store.enterRender();
+    ASSERT_EQ (sample.length, shortFrames);
+    for (int c = 0; c < 2; ++c)
+    {
+        for (uint64_t i = 0; i < shortFrames; ++i)
+            ASSERT_EQ (sample.channels[c][i], 2.0f) << "channel " << c << ", frame " << i;
+        for (uint64_t i = shortFrames; i < shortFrames + SampleBuffer::guardFrames; ++i)
+            EXPECT_EQ (sample.channels[c][i], 0.0f) << "the guard past the end reads as silence";
+    }
+    store.leaveRender();
+
+    const auto page = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    const auto perChannel = ((shortFrames + SampleBuffer::guardFrames) * sizeof (float) + page - 1) / page * page;
+    EXPECT_LE (store.bytesHeld(), 2 * perChannel) << "nothing of the long sample is kept";
+}
+
+TEST (SampleStore, AMonoSampleHoldsOneChannelWhichTheSecondAddresses)
+{
+    SampleStore store;
+    store.write ([] (SampleBuffer& next, const SampleBuffer&) { return fillFrames (next, 3.0f, 5000, 1); });
+    store.read ([] (const SampleBuffer& s) {
+        EXPECT_EQ (s.numChannels, 1);
+        EXPECT_EQ (s.channels[1], s.channels[0]);
+    });
+    const auto page = static_cast<size_t> (sysconf (_SC_PAGESIZE));
+    EXPECT_LE (store.bytesHeld(), ((5000 + SampleBuffer::guardFrames) * sizeof (float) + page - 1) / page * page);
+}
+
+TEST (SampleStore, ASharedSampleStaysReadableAfterLaterChanges)
+{
+    // The display reads the sample it shows on its own timer, perhaps after it was replaced.
+    SampleStore store;
+    store.write ([] (SampleBuffer& next, const SampleBuffer&) { return fillFrames (next, 5.0f, 3000, 2); });
+    const auto shown = store.share();
+    for (int k = 6; k < 9; ++k)
+        store.write ([k] (SampleBuffer& next, const SampleBuffer&) { return fillFrames (next, (float) k, 10, 2); });
+
+    ASSERT_EQ (shown->length, 3000u);
+    EXPECT_EQ (shown->channels[0][0], 5.0f);
+    EXPECT_EQ (shown->channels[1][2999], 5.0f);
+    store.read ([] (const SampleBuffer& s) { EXPECT_EQ (s.channels[0][0], 8.0f); });
 }

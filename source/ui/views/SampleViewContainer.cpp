@@ -129,6 +129,14 @@ void SampleViewContainer::setSampleBuffer (float* const* channels, unsigned numC
     handOver.publish (channels, numChannels, numSamples);
 }
 
+void SampleViewContainer::showSample (float* const* channels, unsigned numChannels, uint64_t numSamples,
+                                      std::shared_ptr<const void> owner)
+{
+    std::lock_guard<std::mutex> lock (ownerLock);
+    handOver.publish (channels, numChannels, numSamples);
+    publishedOwner = std::move (owner);
+}
+
 void SampleViewContainer::showSampleBuffer (const SampleBufferRecord& record)
 {
     auto& window = sampleView->getWindow();
@@ -148,7 +156,16 @@ void SampleViewContainer::showSampleBuffer (const SampleBufferRecord& record)
 void SampleViewContainer::refresh()
 {
     SampleBufferRecord record;
-    if (handOver.take (record))
+    bool taken = false;
+    {
+        // The record taken is the latest handed over: the latest showSample's (whose owner is
+        // publishedOwner) or a later setSampleBuffer's, whose storage needs no owner.
+        std::lock_guard<std::mutex> lock (ownerLock);
+        taken = handOver.take (record);
+        if (taken)
+            shownOwner = publishedOwner;
+    }
+    if (taken)
         showSampleBuffer (record);
 
     for (int slot = 0; slot < slotCount; ++slot)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The sample view's container: shows the current sample with its read heads and cursors, keeps the
@@ -67,6 +68,10 @@ public:
     // before the next tick): the display then misdraws for a tick, never reads outside the length
     // it was given, and the writer is never made to wait for it.
     void setSampleBuffer (float* const* channels, unsigned numChannels, uint64_t numSamples) override;
+    // Any thread but the audio thread: as setSampleBuffer, for storage that owner keeps allocated.
+    // The container holds on to owner until it shows another sample, so that storage freed by a
+    // later change of sample is never read; it waits only for a refresh taking the hand-over.
+    void showSample (float* const* channels, unsigned numChannels, uint64_t numSamples, std::shared_ptr<const void> owner) override;
     // Message thread: how the sample view tests, loads and crops; null refuses drops and loads.
     void setSampleViewDelegate (SampleViewDelegate* delegate) override;
     SampleViewDelegate* getSampleViewDelegate() const noexcept;
@@ -108,6 +113,10 @@ private:
     std::array<std::atomic<bool>, slotCount> listening {};
     std::array<PendingValue, slotCount> pending;
     SampleBufferHandOver handOver;
+    // The owner of the latest sample handed over through showSample, and of the one shown.
+    std::mutex ownerLock;
+    std::shared_ptr<const void> publishedOwner;
+    std::shared_ptr<const void> shownOwner;
 
     juce::AudioProcessorValueTreeState* state = nullptr;
     std::unique_ptr<SampleView> sampleView;
