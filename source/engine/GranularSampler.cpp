@@ -31,7 +31,7 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 
 GranularSampler::GranularSampler()
     : grainRanges (new std::pair<uint32_t, uint32_t>[kMaxBlockSamples]),
-      panDraws (new uint8_t[(size_t) grainsPerChannel * kMaxBlockSamples])
+      grainStarts (new uint16_t[(size_t) grainsPerChannel * kMaxBlockSamples])
 {
     vec::set (1.0f, ones.data, ones.capacity);
 }
@@ -50,6 +50,9 @@ void GranularSampler::resetHead (size_t h)
     Sampler::resetHead (h);
     if (h >= (size_t) numChannels || h >= grainClock.size())
         return;
+    // Channel 0's grains restarted in its pass: another channel's own pass would restart its own.
+    if (recording())
+        workKept = false;
 
     grainClock[h] = 0.0;
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
@@ -85,6 +88,22 @@ bool GranularSampler::matchesKeptState (size_t c) const noexcept
         const auto& a = grains[c + j * (size_t) numChannels];
         const auto& b = grainsBefore.grains[j];
         if (a.phase != b.phase || a.startPosition != b.startPosition || a.offset != b.offset || a.amplitude != b.amplitude)
+            return false;
+    }
+    return true;
+}
+
+bool GranularSampler::matchesKeptWork (size_t c) const noexcept
+{
+    if (! workKept || ! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
+        return false;
+    // The grains' starts and levels are drawn by each channel: what they were before plays a part
+    // in the channel's own reads only.
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const auto& a = grains[c + j * (size_t) numChannels];
+        const auto& b = grainsBefore.grains[j];
+        if (a.phase != b.phase || a.offset != b.offset)
             return false;
     }
     return true;
@@ -131,6 +150,11 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     if (replays (inputs, c))
     {
         replayGrains (out, n, c);
+        return;
+    }
+    if (replaysWork (inputs, c))
+    {
+        replayGrainWork (out, n, c, parameters.turbulence, parameters.volumeSpread);
         return;
     }
     // Random starts and levels set the channels apart: channel 1 is then not read ahead.
@@ -196,7 +220,9 @@ bool GranularSampler::steadyGrainStarts (const float* turbulence, const float* v
 void GranularSampler::clearGrainRecord() noexcept
 {
     rangeCount = 0;
-    drawCount = 0;
+    startCount = 0;
+    recordedPlayPositions = nullptr;
+    workKept = true;
 }
 
 void GranularSampler::replayGrains (float* out, size_t n, size_t c)
@@ -211,9 +237,97 @@ void GranularSampler::replayGrains (float* out, size_t n, size_t c)
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
-    for (size_t d = 0; d < drawCount; ++d)
-        grains[c + (size_t) panDraws[d] * (size_t) numChannels].pan = bipolarDraw();
+    for (size_t d = 0; d < startCount; ++d)
+        grains[c + (grainStarts[d] & grainBit ? 1u : 0u) * (size_t) numChannels].pan = bipolarDraw();
     takeKeptState (c);
+}
+
+void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const float* turbulence, const float* volumeSpread)
+{
+    vec::zero (out, n);
+    const size_t channels = (size_t) numChannels;
+    const auto length = (float) sampleLength();
+    const bool wrapAround = wrapMode != 0 && length > 0.0f;
+
+    // The channel's own grains as its draws leave them; everything else is channel 0's.
+    std::array<Grain, grainsPerChannel> own {};
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        own[j] = grains[c + j * channels];
+
+    size_t d = 0;
+    for (size_t r = 0; r < rangeCount; ++r)
+    {
+        const auto [from, to] = grainRanges[r];
+        const float* hann = window.data + from;
+        const float* complement = clockStep.data + from;
+        for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        {
+            auto& g = own[j];
+            const uint16_t grainFlag = j == 0 ? 0 : grainBit;
+            const float* offsets = grainOffsets (j);
+            const float* grainWindow = j == 0 ? complement : hann;
+            float* readPositions = grainPositions[j].data;
+            float* w = grainWindows[j].data;
+
+            // The stretches of channel 0's pass: each runs from one start to the next.
+            float firstAmplitude = g.amplitude;
+            for (size_t stretch = from; stretch < to;)
+            {
+                if (d < startCount && grainStarts[d] == (uint16_t) (stretch | grainFlag))
+                {
+                    startGrain (g, recordedPlayPositions[stretch], stretch, turbulence, volumeSpread, length);
+                    ++d;
+                }
+                const size_t end = d < startCount && (grainStarts[d] & grainBit) == grainFlag && (grainStarts[d] & ~grainBit) < to
+                                       ? (size_t) (grainStarts[d] & ~grainBit)
+                                       : to;
+                const size_t frames = end - stretch;
+                if (wrapMode == 0)
+                    vec::addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
+                else
+                    vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
+                vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
+                if (stretch == from)
+                    firstAmplitude = g.amplitude;
+                stretch = end;
+            }
+
+            if (wrapAround)
+                for (size_t i = from; i < to; ++i)
+                    readPositions[i] -= length * std::floor (readPositions[i] / length);
+            g.displayAmplitude = firstAmplitude * w[from];
+            readAndAdd (readPositions, w, out, from, to, c);
+        }
+    }
+
+    takeKeptState (c);
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        auto& g = grains[c + j * channels];
+        g.startPosition = own[j].startPosition;
+        g.amplitude = own[j].amplitude;
+        g.displayAmplitude = own[j].displayAmplitude;
+        g.pan = own[j].pan;
+    }
+}
+
+void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread,
+                                  float length) noexcept
+{
+    g.startPosition = playPosition;
+    if (turbulence != nullptr && turbulence[i] != 0.0f)
+    {
+        g.startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
+        unshareablePass();
+    }
+    g.amplitude = 1.0f;
+    if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
+    {
+        const float level = 1.0f - Random::uniform01() * volumeSpread[i];
+        g.amplitude = level * level;
+        unshareablePass();
+    }
+    g.pan = bipolarDraw();
 }
 
 void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
@@ -293,12 +407,19 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
 
     if (recording())
+    {
         grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
+        // Every render of a pass starts its grains at the same play positions.
+        if (recordedPlayPositions != nullptr && recordedPlayPositions != playPositions)
+            workKept = false;
+        recordedPlayPositions = playPositions;
+    }
 
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
+        float* offsets = grainOffsets (j);
         float* readPositions = grainPositions[j].data;
         float* w = grainWindows[j].data;
 
@@ -331,24 +452,15 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             size_t i = stretch;
             if (starts)
             {
-                startPosition = playPositions[i];
-                if (turbulence != nullptr && turbulence[i] != 0.0f)
-                {
-                    startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
-                    unshareablePass();
-                }
-                amplitude = 1.0f;
-                if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
-                {
-                    const float level = 1.0f - Random::uniform01() * volumeSpread[i];
-                    amplitude = level * level;
-                    unshareablePass();
-                }
-                g.pan = bipolarDraw();
+                Grain started;
+                startGrain (started, playPositions[i], i, turbulence, volumeSpread, length);
+                startPosition = started.startPosition;
+                amplitude = started.amplitude;
+                g.pan = started.pan;
                 if (recording())
-                    panDraws[drawCount++] = (uint8_t) j;
+                    grainStarts[startCount++] = (uint16_t) (i | (j == 0 ? 0u : grainBit));
                 offset = 0.0f;
-                readPositions[i++] = offset;
+                offsets[i++] = offset;
             }
 
             // Frames read since the start, one step at a time in single precision.
@@ -356,21 +468,21 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
                 for (; i < end; ++i)
                 {
                     offset += steadyStep;
-                    readPositions[i] = offset;
+                    offsets[i] = offset;
                 }
             else
                 for (; i < end; ++i)
                 {
                     offset += readSteps[i];
-                    readPositions[i] = offset;
+                    offsets[i] = offset;
                 }
             // Read positions from the start, held at the last frame without wrapping; the window
             // times the grain's level.
             const size_t frames = end - stretch;
             if (wrapMode == 0)
-                vec::addCThresholdGT (readPositions + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
+                vec::addCThresholdGT (offsets + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
             else
-                vec::addC (readPositions + stretch, startPosition, readPositions + stretch, frames);
+                vec::addC (offsets + stretch, startPosition, readPositions + stretch, frames);
             vec::mulC (grainWindow + (stretch - from), amplitude, w + stretch, frames);
             if (stretch == from)
                 firstAmplitude = amplitude;

@@ -222,11 +222,11 @@ void Sampler::endPass (size_t c) noexcept
     if (! recordingPass || c != 0)
         return;
     recordingPass = false;
-    if (! passShareable)
-        return;
+    // A pass with random draws of its own still leaves its work for the other channels.
     keepState (0, true);
     replayChannel = 1;
-    secondChannelReady = readSecond;
+    wholeReplay = passShareable;
+    secondChannelReady = readSecond && passShareable;
 }
 
 bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
@@ -240,7 +240,16 @@ bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
 
 bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
 {
-    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptState (c))
+    if (c == 0 || c != replayChannel || ! wholeReplay || ! (inputs == passInputs) || ! (currentSettings() == passSettings)
+        || ! matchesKeptState (c))
+        return false;
+    replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
+    return true;
+}
+
+bool Sampler::replaysWork (const PassInputs& inputs, size_t c) noexcept
+{
+    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptWork (c))
         return false;
     replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
     return true;
