@@ -246,8 +246,6 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
 {
     vec::zero (out, n);
     const size_t channels = (size_t) numChannels;
-    const auto length = (float) sampleLength();
-    const bool wrapAround = wrapMode != 0 && length > 0.0f;
 
     // The channel's own grains as its draws leave them; everything else is channel 0's.
     std::array<Grain, grainsPerChannel> own {};
@@ -258,46 +256,8 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     for (size_t r = 0; r < rangeCount; ++r)
     {
         const auto [from, to] = grainRanges[r];
-        const float* hann = window.data + from;
-        const float* complement = clockStep.data + from;
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-        {
-            auto& g = own[j];
-            const uint16_t grainFlag = j == 0 ? 0 : grainBit;
-            const float* offsets = grainOffsets (j);
-            const float* grainWindow = j == 0 ? complement : hann;
-            float* readPositions = grainPositions[j].data;
-            float* w = grainWindows[j].data;
-
-            // The stretches of channel 0's pass: each runs from one start to the next.
-            float firstAmplitude = g.amplitude;
-            for (size_t stretch = from; stretch < to;)
-            {
-                if (d < startCount && grainStarts[d] == (uint16_t) (stretch | grainFlag))
-                {
-                    startGrain (g, recordedPlayPositions[stretch], stretch, turbulence, volumeSpread, length);
-                    ++d;
-                }
-                const size_t end = d < startCount && (grainStarts[d] & grainBit) == grainFlag && (grainStarts[d] & ~grainBit) < to
-                                       ? (size_t) (grainStarts[d] & ~grainBit)
-                                       : to;
-                const size_t frames = end - stretch;
-                if (wrapMode == 0)
-                    vec::addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
-                else
-                    vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
-                vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
-                if (stretch == from)
-                    firstAmplitude = g.amplitude;
-                stretch = end;
-            }
-
-            if (wrapAround)
-                for (size_t i = from; i < to; ++i)
-                    readPositions[i] -= length * std::floor (readPositions[i] / length);
-            g.displayAmplitude = firstAmplitude * w[from];
-            readAndAdd (readPositions, w, out, from, to, c);
-        }
+            placeGrain (out, own[j], j, from, to, c, d, recordedPlayPositions, turbulence, volumeSpread);
     }
 
     takeKeptState (c);
@@ -309,6 +269,51 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
         g.displayAmplitude = own[j].displayAmplitude;
         g.pan = own[j].pan;
     }
+}
+
+void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d,
+                                  const float* playPositions, const float* turbulence, const float* volumeSpread)
+{
+    const auto length = (float) sampleLength();
+    const uint16_t grainFlag = j == 0 ? 0 : grainBit;
+    const float* offsets = grainOffsets (j);
+    // The grain whose phase is the clock has the Hann window, the other one its complement.
+    const float* grainWindow = j == 0 ? clockStep.data + from : window.data + from;
+    float* readPositions = grainPositions[j].data;
+    float* w = grainWindows[j].data;
+
+    // A stretch runs from one start to the next; the first may continue the grain of the frames before.
+    float firstAmplitude = g.amplitude;
+    for (size_t stretch = from; stretch < to;)
+    {
+        if (d < startCount && grainStarts[d] == (uint16_t) (stretch | grainFlag))
+        {
+            startGrain (g, playPositions[stretch], stretch, turbulence, volumeSpread, length);
+            ++d;
+        }
+        const size_t end = d < startCount && (grainStarts[d] & grainBit) == grainFlag && (size_t) (grainStarts[d] & ~grainBit) < to
+                               ? (size_t) (grainStarts[d] & ~grainBit)
+                               : to;
+        // Read positions from the start, held at the last frame without wrapping; the window times
+        // the grain's level.
+        const size_t frames = end - stretch;
+        if (wrapMode == 0)
+            vec::addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
+        else
+            vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
+        vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
+        if (stretch == from)
+            firstAmplitude = g.amplitude;
+        stretch = end;
+    }
+
+    if (wrapMode != 0 && length > 0.0f)
+        for (size_t i = from; i < to; ++i)
+            readPositions[i] -= length * std::floor (readPositions[i] / length);
+
+    // The display shows the window times the level once more.
+    g.displayAmplitude = firstAmplitude * w[from];
+    readAndAdd (readPositions, w, out, from, to, c);
 }
 
 void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread,
@@ -386,7 +391,6 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
 
     const size_t count = to - from;
     const size_t channels = (size_t) numChannels;
-    const auto length = (float) sampleLength();
     const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
 
     runClock (c, from, to, grainSizeMs);
@@ -415,93 +419,96 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         recordedPlayPositions = playPositions;
     }
 
+    // Where each grain starts anew: where its window phase is at or below the one before (its
+    // clock wrapped), and at the first frame after a cleared grain.
+    const size_t firstStart = startCount;
+    std::array<size_t, grainsPerChannel> startsEnd {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
+        const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
-        float* offsets = grainOffsets (j);
-        float* readPositions = grainPositions[j].data;
-        float* w = grainWindows[j].data;
-
-        // The grain's window phases. A phase at or below the one before (its clock wrapped), or
-        // after a cleared grain, starts the next grain.
         float* phase = phases.data;
         vec::wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
-        const bool startsNow = g.phase >= phase[from];
-        const bool startsLater = count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0;
-
-        // The grain's window: the Hann window for the grain whose phase is the clock's.
-        const float* grainWindow = phaseShift == 0.0f ? hann : complement;
-        const bool wrapAround = wrapMode != 0 && length > 0.0f;
-
-        // The grain's state lives in locals here: the buffers written below could alias it.
-        float offset = g.offset, startPosition = g.startPosition, amplitude = g.amplitude;
-        float firstAmplitude = amplitude;
-        bool starts = startsNow;
-        for (size_t stretch = from; stretch < to;)
-        {
-            // A stretch of frames read by one grain, from its start when it starts there.
-            size_t end = to;
-            if (startsLater)
-            {
-                end = stretch + 1;
-                while (end < to && ! (phase[end - 1] >= phase[end]))
-                    ++end;
-            }
-
-            size_t i = stretch;
-            if (starts)
-            {
-                Grain started;
-                startGrain (started, playPositions[i], i, turbulence, volumeSpread, length);
-                startPosition = started.startPosition;
-                amplitude = started.amplitude;
-                g.pan = started.pan;
-                if (recording())
-                    grainStarts[startCount++] = (uint16_t) (i | (j == 0 ? 0u : grainBit));
-                offset = 0.0f;
-                offsets[i++] = offset;
-            }
-
-            // Frames read since the start, one step at a time in single precision.
-            if (pitchRatesConstant)
-                for (; i < end; ++i)
-                {
-                    offset += steadyStep;
-                    offsets[i] = offset;
-                }
-            else
-                for (; i < end; ++i)
-                {
-                    offset += readSteps[i];
-                    offsets[i] = offset;
-                }
-            // Read positions from the start, held at the last frame without wrapping; the window
-            // times the grain's level.
-            const size_t frames = end - stretch;
-            if (wrapMode == 0)
-                vec::addCThresholdGT (offsets + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
-            else
-                vec::addC (offsets + stretch, startPosition, readPositions + stretch, frames);
-            vec::mulC (grainWindow + (stretch - from), amplitude, w + stretch, frames);
-            if (stretch == from)
-                firstAmplitude = amplitude;
-
-            stretch = end;
-            starts = true;
-        }
-        g.offset = offset;
+        if (g.phase >= phase[from])
+            grainStarts[startCount++] = (uint16_t) (from | grainFlag);
+        if (count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
+            for (size_t i = from + 1; i < to; ++i)
+                if (phase[i - 1] >= phase[i])
+                    grainStarts[startCount++] = (uint16_t) (i | grainFlag);
         g.phase = phase[to - 1];
-        g.startPosition = startPosition;
-        g.amplitude = amplitude;
+        startsEnd[j] = startCount;
+    }
 
-        if (wrapAround)
-            for (size_t i = from; i < to; ++i)
-                readPositions[i] -= length * std::floor (readPositions[i] / length);
+    // Frames read since each grain's start, one step at a time in single precision: both grains in
+    // one pass, each a chain of its own.
+    {
+        auto& g0 = grains[c];
+        auto& g1 = grains[c + channels];
+        float o0 = g0.offset, o1 = g1.offset;
+        float* offsets0 = grainOffsets (0);
+        float* offsets1 = grainOffsets (1);
+        size_t next0 = firstStart, next1 = startsEnd[0];
+        auto frameOf = [this] (size_t k) { return (size_t) (grainStarts[k] & ~grainBit); };
+        for (size_t i = from; i < to;)
+        {
+            const size_t start0 = next0 < startsEnd[0] ? frameOf (next0) : to;
+            const size_t start1 = next1 < startsEnd[1] ? frameOf (next1) : to;
+            const size_t stop = std::min (start0, start1);
+            if (pitchRatesConstant)
+                for (; i < stop; ++i)
+                {
+                    o0 += steadyStep;
+                    o1 += steadyStep;
+                    offsets0[i] = o0;
+                    offsets1[i] = o1;
+                }
+            else
+                for (; i < stop; ++i)
+                {
+                    o0 += readSteps[i];
+                    o1 += readSteps[i];
+                    offsets0[i] = o0;
+                    offsets1[i] = o1;
+                }
+            if (i == to)
+                break;
+            const float step = pitchRatesConstant ? steadyStep : readSteps[i];
+            if (start0 == i)
+            {
+                o0 = 0.0f;
+                ++next0;
+            }
+            else
+            {
+                o0 += step;
+            }
+            if (start1 == i)
+            {
+                o1 = 0.0f;
+                ++next1;
+            }
+            else
+            {
+                o1 += step;
+            }
+            offsets0[i] = o0;
+            offsets1[i] = o1;
+            ++i;
+        }
+        g0.offset = o0;
+        g1.offset = o1;
+    }
 
-        // The display shows the window times the level once more.
-        g.displayAmplitude = firstAmplitude * w[from];
-        readAndAdd (readPositions, w, out, from, to, c);
+    // Each grain in turn draws its starts, takes its read positions and window and is read.
+    size_t d = firstStart;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        // The grain's state lives in a local here: the buffers written could alias it.
+        auto& stored = grains[c + j * channels];
+        Grain g = stored;
+        placeGrain (out, g, j, from, to, c, d, playPositions, turbulence, volumeSpread);
+        stored = g;
     }
 }
 
