@@ -132,8 +132,7 @@ void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
         vec::set (noteToHz (pitch[0]) / rootHz, pitchRates.data, n);
         return;
     }
-    for (size_t i = 0; i < n; ++i)
-        pitchRates[i] = noteToHz (pitch[i]) / rootHz;
+    pitchRatios (pitch, rootHz, pitchRates.data, n);
 }
 
 void GranularSampler::processGranular (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n,

@@ -165,10 +165,19 @@ void Sampler::computeRates (const float* pitch, size_t n, size_t c) noexcept
     if (ratesConstant)
         vec::set (noteToHz (pitch[0]) / rootHz, rates.data, n); // a held note without glide or bends
     else
-        for (size_t i = 0; i < n; ++i)
-            rates[i] = noteToHz (pitch[i]) / rootHz;
+        pitchRatios (pitch, rootHz, rates.data, n);
     ratesLength = n;
     ratesPitch = pitch;
+}
+
+void Sampler::pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept
+{
+    // The conversions as one block, then the divisions, which vectorise apart from them. Notes at or
+    // below -1500 are 0 Hz, as noteToHz has them.
+    notesToHz (pitch, ratios, n);
+    vec::divC (ratios, rootHz, ratios, n);
+    for (size_t i = 0; i < n; ++i)
+        ratios[i] = pitch[i] <= -1500.0f ? 0.0f : ratios[i];
 }
 
 Sampler::Settings Sampler::currentSettings() const noexcept

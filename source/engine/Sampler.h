@@ -153,6 +153,9 @@ protected:
     // step, which add the step one frame at a time, may be formed in any order, all at once.
     static bool stepsExact (double start, double step, size_t n) noexcept;
 
+    // noteToHz (pitch) / rootHz for every frame, exactly.
+    static void pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept;
+
     Settings currentSettings() const noexcept;
     void computeLoopPoints (ReadHead& head) const noexcept;
     // Moves head h over frames [from, to) and fills positions and gains for those frames; returns
