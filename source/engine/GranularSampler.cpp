@@ -19,6 +19,22 @@ float bipolarDraw() noexcept
 {
     return (Random::uniform01() - 0.5f) * 2.0f;
 }
+
+// Hann window of the grain whose phase is the clock, 0.5 (1 + cos (2 pi (phase - 0.5))), and its
+// complement, the other grain's, half a cycle apart: frames [0, n) from their clock phases.
+inline void hannAndComplement (const float* clock, float* hann, float* complement, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float h = vec::cosKernel (clock[i] * kTwoPi) * -0.5f + 0.5f;
+        hann[i] = h;
+        complement[i] = 1.0f - h;
+    }
+}
+
+// Windows are made this many frames at a time, between the steps of the grains' offset chains,
+// whose latency leaves room for them.
+constexpr size_t kWindowChunk = 8;
 } // namespace
 
 float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexcept
@@ -394,16 +410,6 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
 
     runClock (c, from, to, grainSizeMs);
 
-    // Hann window of the grain whose phase is the clock: 0.5 (1 + cos (2 pi (phase - 0.5))). The
-    // other grain runs half a cycle apart, so its window is the complement.
-    float* hann = window.data + from;
-    vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
-    vec::cosBounded (hann, hann, count);
-    vec::mulCAddC (hann, -0.5f, 0.5f, hann, count);
-    // The clock's steps are spent: their buffer takes the complement window.
-    float* complement = clockStep.data + from;
-    vec::subCRev (1.0f, hann, complement, count);
-
     // How far a grain reads on per frame: the same for both grains.
     const float steadyStep = fileRatio * pitchRates[from];
     if (! pitchRatesConstant)
@@ -440,8 +446,23 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     }
 
     // Frames read since each grain's start, one step at a time in single precision: both grains in
-    // one pass, each a chain of its own.
+    // one pass, each a chain of its own. The windows are made as the chains go; the clock's steps
+    // are spent, so their buffer takes the complement window.
     {
+        const float* clock = clockBuffer.data;
+        float* hann = window.data;
+        float* complement = clockStep.data;
+        size_t windowed = from;
+        auto windowsThrough = [&] (size_t i) {
+            if (i < windowed)
+                return;
+            if (to - windowed >= kWindowChunk)
+                hannAndComplement (clock + windowed, hann + windowed, complement + windowed, kWindowChunk);
+            else
+                hannAndComplement (clock + windowed, hann + windowed, complement + windowed, to - windowed);
+            windowed = std::min (windowed + kWindowChunk, to);
+        };
+
         auto& g0 = grains[c];
         auto& g1 = grains[c + channels];
         float o0 = g0.offset, o1 = g1.offset;
@@ -454,24 +475,30 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             const size_t start0 = next0 < startsEnd[0] ? frameOf (next0) : to;
             const size_t start1 = next1 < startsEnd[1] ? frameOf (next1) : to;
             const size_t stop = std::min (start0, start1);
-            if (pitchRatesConstant)
-                for (; i < stop; ++i)
-                {
-                    o0 += steadyStep;
-                    o1 += steadyStep;
-                    offsets0[i] = o0;
-                    offsets1[i] = o1;
-                }
-            else
-                for (; i < stop; ++i)
-                {
-                    o0 += readSteps[i];
-                    o1 += readSteps[i];
-                    offsets0[i] = o0;
-                    offsets1[i] = o1;
-                }
+            while (i < stop)
+            {
+                windowsThrough (i);
+                const size_t chunkEnd = std::min (stop, windowed);
+                if (pitchRatesConstant)
+                    for (; i < chunkEnd; ++i)
+                    {
+                        o0 += steadyStep;
+                        o1 += steadyStep;
+                        offsets0[i] = o0;
+                        offsets1[i] = o1;
+                    }
+                else
+                    for (; i < chunkEnd; ++i)
+                    {
+                        o0 += readSteps[i];
+                        o1 += readSteps[i];
+                        offsets0[i] = o0;
+                        offsets1[i] = o1;
+                    }
+            }
             if (i == to)
                 break;
+            windowsThrough (i);
             const float step = pitchRatesConstant ? steadyStep : readSteps[i];
             if (start0 == i)
             {
