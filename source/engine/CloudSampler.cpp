@@ -30,6 +30,11 @@ void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_
         replayGrains (out, n, c);
         return;
     }
+    if (replaysWork (inputs, c))
+    {
+        replayGrainWork (out, n, c, parameters.turbulence, parameters.volumeSpread);
+        return;
+    }
     beginPass (inputs, c, steadyGrainStarts (parameters.turbulence, parameters.volumeSpread, n));
     clearGrainRecord();
 

@@ -19,6 +19,22 @@ float bipolarDraw() noexcept
 {
     return (Random::uniform01() - 0.5f) * 2.0f;
 }
+
+// Hann window of the grain whose phase is the clock, 0.5 (1 + cos (2 pi (phase - 0.5))), and its
+// complement, the other grain's, half a cycle apart: frames [0, n) from their clock phases.
+inline void hannAndComplement (const float* clock, float* hann, float* complement, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float h = vec::cosKernel (clock[i] * kTwoPi) * -0.5f + 0.5f;
+        hann[i] = h;
+        complement[i] = 1.0f - h;
+    }
+}
+
+// Windows are made this many frames at a time, between the steps of the grains' offset chains,
+// whose latency leaves room for them.
+constexpr size_t kWindowChunk = 8;
 } // namespace
 
 float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexcept
@@ -31,7 +47,7 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 
 GranularSampler::GranularSampler()
     : grainRanges (new std::pair<uint32_t, uint32_t>[kMaxBlockSamples]),
-      panDraws (new uint8_t[(size_t) grainsPerChannel * kMaxBlockSamples])
+      grainStarts (new uint16_t[(size_t) grainsPerChannel * kMaxBlockSamples])
 {
     vec::set (1.0f, ones.data, ones.capacity);
 }
@@ -50,6 +66,9 @@ void GranularSampler::resetHead (size_t h)
     Sampler::resetHead (h);
     if (h >= (size_t) numChannels || h >= grainClock.size())
         return;
+    // Channel 0's grains restarted in its pass: another channel's own pass would restart its own.
+    if (recording())
+        workKept = false;
 
     grainClock[h] = 0.0;
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
@@ -90,6 +109,22 @@ bool GranularSampler::matchesKeptState (size_t c) const noexcept
     return true;
 }
 
+bool GranularSampler::matchesKeptWork (size_t c) const noexcept
+{
+    if (! workKept || ! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
+        return false;
+    // The grains' starts and levels are drawn by each channel: what they were before plays a part
+    // in the channel's own reads only.
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const auto& a = grains[c + j * (size_t) numChannels];
+        const auto& b = grainsBefore.grains[j];
+        if (a.phase != b.phase || a.offset != b.offset)
+            return false;
+    }
+    return true;
+}
+
 void GranularSampler::takeKeptState (size_t c) noexcept
 {
     Sampler::takeKeptState (c);
@@ -113,8 +148,7 @@ void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
         vec::set (noteToHz (pitch[0]) / rootHz, pitchRates.data, n);
         return;
     }
-    for (size_t i = 0; i < n; ++i)
-        pitchRates[i] = noteToHz (pitch[i]) / rootHz;
+    pitchRatios (pitch, rootHz, pitchRates.data, n);
 }
 
 void GranularSampler::processGranular (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n,
@@ -131,6 +165,11 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
     if (replays (inputs, c))
     {
         replayGrains (out, n, c);
+        return;
+    }
+    if (replaysWork (inputs, c))
+    {
+        replayGrainWork (out, n, c, parameters.turbulence, parameters.volumeSpread);
         return;
     }
     // Random starts and levels set the channels apart: channel 1 is then not read ahead.
@@ -196,7 +235,9 @@ bool GranularSampler::steadyGrainStarts (const float* turbulence, const float* v
 void GranularSampler::clearGrainRecord() noexcept
 {
     rangeCount = 0;
-    drawCount = 0;
+    startCount = 0;
+    recordedPlayPositions = nullptr;
+    workKept = true;
 }
 
 void GranularSampler::replayGrains (float* out, size_t n, size_t c)
@@ -211,9 +252,102 @@ void GranularSampler::replayGrains (float* out, size_t n, size_t c)
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
-    for (size_t d = 0; d < drawCount; ++d)
-        grains[c + (size_t) panDraws[d] * (size_t) numChannels].pan = bipolarDraw();
+    for (size_t d = 0; d < startCount; ++d)
+        grains[c + (grainStarts[d] & grainBit ? 1u : 0u) * (size_t) numChannels].pan = bipolarDraw();
     takeKeptState (c);
+}
+
+void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const float* turbulence, const float* volumeSpread)
+{
+    vec::zero (out, n);
+    const size_t channels = (size_t) numChannels;
+
+    // The channel's own grains as its draws leave them; everything else is channel 0's.
+    std::array<Grain, grainsPerChannel> own {};
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+        own[j] = grains[c + j * channels];
+
+    size_t d = 0;
+    for (size_t r = 0; r < rangeCount; ++r)
+    {
+        const auto [from, to] = grainRanges[r];
+        for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+            placeGrain (out, own[j], j, from, to, c, d, recordedPlayPositions, turbulence, volumeSpread);
+    }
+
+    takeKeptState (c);
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        auto& g = grains[c + j * channels];
+        g.startPosition = own[j].startPosition;
+        g.amplitude = own[j].amplitude;
+        g.displayAmplitude = own[j].displayAmplitude;
+        g.pan = own[j].pan;
+    }
+}
+
+void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d,
+                                  const float* playPositions, const float* turbulence, const float* volumeSpread)
+{
+    const auto length = (float) sampleLength();
+    const uint16_t grainFlag = j == 0 ? 0 : grainBit;
+    const float* offsets = grainOffsets (j);
+    // The grain whose phase is the clock has the Hann window, the other one its complement.
+    const float* grainWindow = j == 0 ? clockStep.data + from : window.data + from;
+    float* readPositions = grainPositions[j].data;
+    float* w = grainWindows[j].data;
+
+    // A stretch runs from one start to the next; the first may continue the grain of the frames before.
+    float firstAmplitude = g.amplitude;
+    for (size_t stretch = from; stretch < to;)
+    {
+        if (d < startCount && grainStarts[d] == (uint16_t) (stretch | grainFlag))
+        {
+            startGrain (g, playPositions[stretch], stretch, turbulence, volumeSpread, length);
+            ++d;
+        }
+        const size_t end = d < startCount && (grainStarts[d] & grainBit) == grainFlag && (size_t) (grainStarts[d] & ~grainBit) < to
+                               ? (size_t) (grainStarts[d] & ~grainBit)
+                               : to;
+        // Read positions from the start, held at the last frame without wrapping; the window times
+        // the grain's level.
+        const size_t frames = end - stretch;
+        if (wrapMode == 0)
+            vec::addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
+        else
+            vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
+        vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
+        if (stretch == from)
+            firstAmplitude = g.amplitude;
+        stretch = end;
+    }
+
+    if (wrapMode != 0 && length > 0.0f)
+        for (size_t i = from; i < to; ++i)
+            readPositions[i] -= length * std::floor (readPositions[i] / length);
+
+    // The display shows the window times the level once more.
+    g.displayAmplitude = firstAmplitude * w[from];
+    readAndAdd (readPositions, w, out, from, to, c);
+}
+
+void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread,
+                                  float length) noexcept
+{
+    g.startPosition = playPosition;
+    if (turbulence != nullptr && turbulence[i] != 0.0f)
+    {
+        g.startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
+        unshareablePass();
+    }
+    g.amplitude = 1.0f;
+    if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
+    {
+        const float level = 1.0f - Random::uniform01() * volumeSpread[i];
+        g.amplitude = level * level;
+        unshareablePass();
+    }
+    g.pan = bipolarDraw();
 }
 
 void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
@@ -272,20 +406,9 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
 
     const size_t count = to - from;
     const size_t channels = (size_t) numChannels;
-    const auto length = (float) sampleLength();
     const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
 
     runClock (c, from, to, grainSizeMs);
-
-    // Hann window of the grain whose phase is the clock: 0.5 (1 + cos (2 pi (phase - 0.5))). The
-    // other grain runs half a cycle apart, so its window is the complement.
-    float* hann = window.data + from;
-    vec::mulC (clockBuffer.data + from, kTwoPi, hann, count);
-    vec::cosBounded (hann, hann, count);
-    vec::mulCAddC (hann, -0.5f, 0.5f, hann, count);
-    // The clock's steps are spent: their buffer takes the complement window.
-    float* complement = clockStep.data + from;
-    vec::subCRev (1.0f, hann, complement, count);
 
     // How far a grain reads on per frame: the same for both grains.
     const float steadyStep = fileRatio * pitchRates[from];
@@ -293,103 +416,125 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
 
     if (recording())
+    {
         grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
+        // Every render of a pass starts its grains at the same play positions.
+        if (recordedPlayPositions != nullptr && recordedPlayPositions != playPositions)
+            workKept = false;
+        recordedPlayPositions = playPositions;
+    }
 
+    // Where each grain starts anew: where its window phase is at or below the one before (its
+    // clock wrapped), and at the first frame after a cleared grain.
+    const size_t firstStart = startCount;
+    std::array<size_t, grainsPerChannel> startsEnd {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
+        const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
-        float* readPositions = grainPositions[j].data;
-        float* w = grainWindows[j].data;
-
-        // The grain's window phases. A phase at or below the one before (its clock wrapped), or
-        // after a cleared grain, starts the next grain.
         float* phase = phases.data;
         vec::wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
-        const bool startsNow = g.phase >= phase[from];
-        const bool startsLater = count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0;
-
-        // The grain's window: the Hann window for the grain whose phase is the clock's.
-        const float* grainWindow = phaseShift == 0.0f ? hann : complement;
-        const bool wrapAround = wrapMode != 0 && length > 0.0f;
-
-        // The grain's state lives in locals here: the buffers written below could alias it.
-        float offset = g.offset, startPosition = g.startPosition, amplitude = g.amplitude;
-        float firstAmplitude = amplitude;
-        bool starts = startsNow;
-        for (size_t stretch = from; stretch < to;)
-        {
-            // A stretch of frames read by one grain, from its start when it starts there.
-            size_t end = to;
-            if (startsLater)
-            {
-                end = stretch + 1;
-                while (end < to && ! (phase[end - 1] >= phase[end]))
-                    ++end;
-            }
-
-            size_t i = stretch;
-            if (starts)
-            {
-                startPosition = playPositions[i];
-                if (turbulence != nullptr && turbulence[i] != 0.0f)
-                {
-                    startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
-                    unshareablePass();
-                }
-                amplitude = 1.0f;
-                if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
-                {
-                    const float level = 1.0f - Random::uniform01() * volumeSpread[i];
-                    amplitude = level * level;
-                    unshareablePass();
-                }
-                g.pan = bipolarDraw();
-                if (recording())
-                    panDraws[drawCount++] = (uint8_t) j;
-                offset = 0.0f;
-                readPositions[i++] = offset;
-            }
-
-            // Frames read since the start, one step at a time in single precision.
-            if (pitchRatesConstant)
-                for (; i < end; ++i)
-                {
-                    offset += steadyStep;
-                    readPositions[i] = offset;
-                }
-            else
-                for (; i < end; ++i)
-                {
-                    offset += readSteps[i];
-                    readPositions[i] = offset;
-                }
-            // Read positions from the start, held at the last frame without wrapping; the window
-            // times the grain's level.
-            const size_t frames = end - stretch;
-            if (wrapMode == 0)
-                vec::addCThresholdGT (readPositions + stretch, startPosition, readPositions + stretch, frames, length - 1.0f);
-            else
-                vec::addC (readPositions + stretch, startPosition, readPositions + stretch, frames);
-            vec::mulC (grainWindow + (stretch - from), amplitude, w + stretch, frames);
-            if (stretch == from)
-                firstAmplitude = amplitude;
-
-            stretch = end;
-            starts = true;
-        }
-        g.offset = offset;
+        if (g.phase >= phase[from])
+            grainStarts[startCount++] = (uint16_t) (from | grainFlag);
+        if (count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
+            for (size_t i = from + 1; i < to; ++i)
+                if (phase[i - 1] >= phase[i])
+                    grainStarts[startCount++] = (uint16_t) (i | grainFlag);
         g.phase = phase[to - 1];
-        g.startPosition = startPosition;
-        g.amplitude = amplitude;
+        startsEnd[j] = startCount;
+    }
 
-        if (wrapAround)
-            for (size_t i = from; i < to; ++i)
-                readPositions[i] -= length * std::floor (readPositions[i] / length);
+    // Frames read since each grain's start, one step at a time in single precision: both grains in
+    // one pass, each a chain of its own. The windows are made as the chains go; the clock's steps
+    // are spent, so their buffer takes the complement window.
+    {
+        const float* clock = clockBuffer.data;
+        float* hann = window.data;
+        float* complement = clockStep.data;
+        size_t windowed = from;
+        auto windowsThrough = [&] (size_t i) {
+            if (i < windowed)
+                return;
+            if (to - windowed >= kWindowChunk)
+                hannAndComplement (clock + windowed, hann + windowed, complement + windowed, kWindowChunk);
+            else
+                hannAndComplement (clock + windowed, hann + windowed, complement + windowed, to - windowed);
+            windowed = std::min (windowed + kWindowChunk, to);
+        };
 
-        // The display shows the window times the level once more.
-        g.displayAmplitude = firstAmplitude * w[from];
-        readAndAdd (readPositions, w, out, from, to, c);
+        auto& g0 = grains[c];
+        auto& g1 = grains[c + channels];
+        float o0 = g0.offset, o1 = g1.offset;
+        float* offsets0 = grainOffsets (0);
+        float* offsets1 = grainOffsets (1);
+        size_t next0 = firstStart, next1 = startsEnd[0];
+        auto frameOf = [this] (size_t k) { return (size_t) (grainStarts[k] & ~grainBit); };
+        for (size_t i = from; i < to;)
+        {
+            const size_t start0 = next0 < startsEnd[0] ? frameOf (next0) : to;
+            const size_t start1 = next1 < startsEnd[1] ? frameOf (next1) : to;
+            const size_t stop = std::min (start0, start1);
+            while (i < stop)
+            {
+                windowsThrough (i);
+                const size_t chunkEnd = std::min (stop, windowed);
+                if (pitchRatesConstant)
+                    for (; i < chunkEnd; ++i)
+                    {
+                        o0 += steadyStep;
+                        o1 += steadyStep;
+                        offsets0[i] = o0;
+                        offsets1[i] = o1;
+                    }
+                else
+                    for (; i < chunkEnd; ++i)
+                    {
+                        o0 += readSteps[i];
+                        o1 += readSteps[i];
+                        offsets0[i] = o0;
+                        offsets1[i] = o1;
+                    }
+            }
+            if (i == to)
+                break;
+            windowsThrough (i);
+            const float step = pitchRatesConstant ? steadyStep : readSteps[i];
+            if (start0 == i)
+            {
+                o0 = 0.0f;
+                ++next0;
+            }
+            else
+            {
+                o0 += step;
+            }
+            if (start1 == i)
+            {
+                o1 = 0.0f;
+                ++next1;
+            }
+            else
+            {
+                o1 += step;
+            }
+            offsets0[i] = o0;
+            offsets1[i] = o1;
+            ++i;
+        }
+        g0.offset = o0;
+        g1.offset = o1;
+    }
+
+    // Each grain in turn draws its starts, takes its read positions and window and is read.
+    size_t d = firstStart;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        // The grain's state lives in a local here: the buffers written could alias it.
+        auto& stored = grains[c + j * channels];
+        Grain g = stored;
+        placeGrain (out, g, j, from, to, c, d, playPositions, turbulence, volumeSpread);
+        stored = g;
     }
 }
 

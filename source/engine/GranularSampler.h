@@ -71,12 +71,16 @@ protected:
     void keepState (size_t channel, bool after) noexcept override;
     bool matchesKeptState (size_t channel) const noexcept override;
     void takeKeptState (size_t channel) noexcept override;
+    bool matchesKeptWork (size_t channel) const noexcept override;
 
     // Grains of channel c over frames [from, to), started at playPositions and summed into out.
     void renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c, const float* grainSizeMs,
                        const float* turbulence, const float* volumeSpread);
     // Channel c's pass from what channel 0's left (see Sampler::beginPass).
     void replayGrains (float* out, size_t numFrames, size_t c);
+    // Channel c's pass from the work channel 0's left when that pass drew grain starts or levels at
+    // random: the channel draws its own, in the order its own pass would, and reads through them.
+    void replayGrainWork (float* out, size_t numFrames, size_t c, const float* turbulence, const float* volumeSpread);
     // Whether grains start without random draws that reach the sound (no turbulence, no spread).
     static bool steadyGrainStarts (const float* turbulence, const float* volumeSpread, size_t numFrames) noexcept;
     // Starts the record of a pass's grain work.
@@ -104,13 +108,29 @@ private:
 
     // The clock of channel c over frames [from, to) into clockBuffer.
     void runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept;
+    // A grain's read offsets from its start, frames read since then: the same for every channel.
+    float* grainOffsets (size_t j) noexcept { return j == 0 ? secondPositions.data : secondGains.data; }
+    // Grain j of channel c over frames [from, to), from its offsets: started at the recorded starts
+    // from the d-th on (d moves past them), which draw its start, level and pan, windowed and read
+    // into out.
+    void placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d, const float* playPositions,
+                     const float* turbulence, const float* volumeSpread);
+    // Starts grain g at frame i: its random start around the play position, its level and its pan,
+    // drawn in this order where they are drawn at all.
+    void startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread, float length) noexcept;
 
-    // What channel 0's pass rendered: the frame ranges of its grain renders, in order, and the grain
-    // of every pan drawn, in order.
+    // What channel 0's pass rendered: the frame ranges of its grain renders, in order, and every
+    // grain start, in order, as its frame with the grain's index in the top bit.
     std::unique_ptr<std::pair<uint32_t, uint32_t>[]> grainRanges;
     size_t rangeCount = 0;
-    std::unique_ptr<uint8_t[]> panDraws;
-    size_t drawCount = 0;
+    static constexpr uint16_t grainBit = 0x8000;
+    static_assert (kMaxBlockSamples <= grainBit && grainsPerChannel == 2, "a start's frame and grain share 16 bits");
+    std::unique_ptr<uint16_t[]> grainStarts;
+    size_t startCount = 0;
+    // The play positions the grains of channel 0's pass started at, and whether the pass's work holds
+    // for another channel (no head was restarted in it).
+    const float* recordedPlayPositions = nullptr;
+    bool workKept = false;
 
     // Display copies of the grains of up to two channels: written by the audio thread, read by any.
     static constexpr size_t maxShownGrains = 2 * (size_t) grainsPerChannel;

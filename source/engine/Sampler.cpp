@@ -165,10 +165,19 @@ void Sampler::computeRates (const float* pitch, size_t n, size_t c) noexcept
     if (ratesConstant)
         vec::set (noteToHz (pitch[0]) / rootHz, rates.data, n); // a held note without glide or bends
     else
-        for (size_t i = 0; i < n; ++i)
-            rates[i] = noteToHz (pitch[i]) / rootHz;
+        pitchRatios (pitch, rootHz, rates.data, n);
     ratesLength = n;
     ratesPitch = pitch;
+}
+
+void Sampler::pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept
+{
+    // The conversions as one block, then the divisions, which vectorise apart from them. Notes at or
+    // below -1500 are 0 Hz, as noteToHz has them.
+    notesToHz (pitch, ratios, n);
+    vec::divC (ratios, rootHz, ratios, n);
+    for (size_t i = 0; i < n; ++i)
+        ratios[i] = pitch[i] <= -1500.0f ? 0.0f : ratios[i];
 }
 
 Sampler::Settings Sampler::currentSettings() const noexcept
@@ -222,11 +231,11 @@ void Sampler::endPass (size_t c) noexcept
     if (! recordingPass || c != 0)
         return;
     recordingPass = false;
-    if (! passShareable)
-        return;
+    // A pass with random draws of its own still leaves its work for the other channels.
     keepState (0, true);
     replayChannel = 1;
-    secondChannelReady = readSecond;
+    wholeReplay = passShareable;
+    secondChannelReady = readSecond && passShareable;
 }
 
 bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
@@ -240,7 +249,16 @@ bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
 
 bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
 {
-    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptState (c))
+    if (c == 0 || c != replayChannel || ! wholeReplay || ! (inputs == passInputs) || ! (currentSettings() == passSettings)
+        || ! matchesKeptState (c))
+        return false;
+    replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
+    return true;
+}
+
+bool Sampler::replaysWork (const PassInputs& inputs, size_t c) noexcept
+{
+    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptWork (c))
         return false;
     replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
     return true;

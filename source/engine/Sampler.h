@@ -131,6 +131,9 @@ protected:
     void endPass (size_t channel) noexcept;
     // Whether channel c may replay the recorded pass; when it may, the pass counts as used by it.
     bool replays (const PassInputs& inputs, size_t channel) noexcept;
+    // Whether channel c may take the recorded pass's work though not its random draws, which it
+    // then makes itself (see matchesKeptWork); when it may, the pass counts as used by it.
+    bool replaysWork (const PassInputs& inputs, size_t channel) noexcept;
     // In a replay: copies channel 1's samples read during channel 0's pass into out, when they were.
     bool takeSecondChannel (float* out, size_t numFrames, size_t channel) noexcept;
     // A pass whose result depends on more than state and inputs (random draws) cannot be shared.
@@ -142,10 +145,16 @@ protected:
     virtual void keepState (size_t channel, bool after) noexcept;
     virtual bool matchesKeptState (size_t channel) const noexcept;
     virtual void takeKeptState (size_t channel) noexcept;
+    // Whether channel c's state allows replaying the work of an unshareable pass: what the random
+    // draws set may differ. Engines without such work have none to replay.
+    virtual bool matchesKeptWork (size_t) const noexcept { return false; }
 
     // Whether start + k step is an exact sum for every k up to n: then the positions of a steady
     // step, which add the step one frame at a time, may be formed in any order, all at once.
     static bool stepsExact (double start, double step, size_t n) noexcept;
+
+    // noteToHz (pitch) / rootHz for every frame, exactly.
+    static void pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept;
 
     Settings currentSettings() const noexcept;
     void computeLoopPoints (ReadHead& head) const noexcept;
@@ -180,7 +189,8 @@ protected:
     uint64_t sampleLength() const noexcept;
     size_t firstHeadOf (size_t h) const noexcept { return h % (size_t) numChannels; }
 
-    // Positions and gains of the first and second head run in a sub-block.
+    // Positions and gains of the first and second head run in a sub-block. Granular and cloud
+    // passes run the first head only and keep their grains' read offsets in the second's.
     FloatBuffer positions, gains, secondPositions, secondGains;
     FloatBuffer rates, readOut, readFractions;
     std::unique_ptr<double[]> positionsDouble;
@@ -210,6 +220,8 @@ private:
     size_t replayChannel = 0;
     bool recordingPass = false;
     bool passShareable = false;
+    // Whether the channel that may replay next may replay the whole pass or only its work.
+    bool wholeReplay = false;
     // Channel 1's samples, read alongside channel 0's.
     FloatBuffer secondChannelOut;
     bool readingSecondChannel = false, secondChannelReady = false;

@@ -594,6 +594,69 @@ TEST (GranularEngine, EachChannelPlaysExactlyAsWithInputsOfItsOwn)
     }
 }
 
+TEST (GranularEngine, ChannelsDrawingGrainsOfTheirOwnEndInTheStateOfTheirOwnPass)
+{
+    // Random starts and levels on every grain: channel 1 given channel 0's very buffers against
+    // channel 1 given copies, compared on every field of every grain after each block, the ones
+    // only shown included.
+    const size_t frames = 40000;
+    std::vector<float> left (frames), right (frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        left[i] = std::sin ((float) i * 0.01f);
+        right[i] = std::cos ((float) i * 0.007f);
+    }
+    SampleBuffer stereo;
+    stereo.channels[0] = left.data();
+    stereo.channels[1] = right.data();
+    stereo.numChannels = 2;
+    stereo.length = frames;
+    stereo.sampleRate = 44100.0;
+
+    auto render = [&] (bool cloud, bool ownInputs) {
+        CloudSampler engine;
+        engine.setSample (&stereo);
+        engine.prepare (2, kRate);
+        engine.setLoopMode (1);
+        engine.wrapMode = 0;
+        Random::seed (11);
+        std::vector<float> gate (kBlock, 1.0f), retrigger (kBlock), pitch (kBlock), speed (kBlock, 0.7f), grainMs (kBlock, 23.0f),
+            position (kBlock, 0.4f), window (kBlock, 0.1f), rate (kBlock, 2.0f), turbulence (kBlock, 0.4f), spread (kBlock, 0.6f),
+            out (kBlock);
+        std::vector<float> state;
+        for (size_t b = 0; b < 40; ++b)
+        {
+            std::fill (retrigger.begin(), retrigger.end(), 0.0f);
+            retrigger[0] = b == 0 ? 1.0f : 0.0f;
+            for (size_t i = 0; i < kBlock; ++i)
+                pitch[i] = 57.0f + (float) ((b * kBlock + i) % 700) * 0.01f;
+            auto pitch1 (pitch), grainMs1 (grainMs), turbulence1 (turbulence), spread1 (spread);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                const bool copies = ownInputs && c == 1;
+                const float* p = copies ? pitch1.data() : pitch.data();
+                const float* g = copies ? grainMs1.data() : grainMs.data();
+                const float* t = copies ? turbulence1.data() : turbulence.data();
+                const float* v = copies ? spread1.data() : spread.data();
+                if (cloud)
+                    engine.processCloud (out.data(), p, kBlock, c, { g, window.data(), t, position.data(), rate.data(), v });
+                else
+                    engine.processGranular (out.data(), gate.data(), p, retrigger.data(), kBlock, c, { speed.data(), g, t, v });
+                state.insert (state.end(), out.begin(), out.end());
+            }
+            for (const auto& grain : engine.grains)
+                state.insert (state.end(),
+                              { grain.phase, grain.startPosition, grain.offset, grain.amplitude, grain.displayAmplitude, grain.pan });
+            for (double clock : engine.grainClock)
+                state.push_back ((float) clock);
+        }
+        return state;
+    };
+
+    for (bool cloud : { false, true })
+        EXPECT_EQ (render (cloud, false), render (cloud, true)) << (cloud ? "cloud" : "granular");
+}
+
 TEST (GrainDisplay, RecordsListEveryGrainOfEveryChannelGrainByGrain)
 {
     Engine e (100000, [] (size_t) { return 0.5f; }, 2);

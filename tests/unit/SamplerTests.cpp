@@ -106,6 +106,32 @@ TEST (Sampler, HeadPositionsAreRunningSumsOfSingleSteps)
     }
 }
 
+TEST (Sampler, AGlideStepsEachFrameByItsOwnPitchsRate)
+{
+    // A pitch that moves every frame, with stretches far below the lowest note (no motion at all):
+    // each frame's step is that frame's conversion of its pitch, divided by the root's.
+    RampSample ramp (100003, 48000.0);
+    auto s = makeSampler (ramp.buffer);
+    const size_t block = 256, blocks = 40;
+    std::vector<float> gate (block, 1.0f), retrigger (block, 0.0f), pitch (block), out (block);
+    double position = 0.0;
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        for (size_t i = 0; i < block; ++i)
+        {
+            const size_t frame = b * block + i;
+            pitch[i] = frame % 1000 < 50 ? -1600.0f : 40.0f + 30.0f * std::sin ((float) frame * 0.0007f);
+        }
+        s->process (out.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
+        for (size_t i = 0; i < block; ++i)
+        {
+            if (b > 0 || i > 0)
+                position += (double) (float) ((double) (noteToHz (pitch[i]) / noteToHz (60.0f)) * (48000.0 / 44100.0));
+            ASSERT_EQ (out[i], (float) position) << "block " << b << ", frame " << i;
+        }
+    }
+}
+
 TEST (Sampler, LoopOffStopsWithAHardCutAtTheEnd)
 {
     RampSample ramp (10000);
