@@ -121,7 +121,7 @@ void DriveStage::prepare (int, double)
 void DriveStage::setShape (int shape) noexcept
 {
     static constexpr int kCurves[] = { Waveshaper::hard, Waveshaper::soft, Waveshaper::fold, Waveshaper::tanhCurve };
-    waveshaper.type = kCurves[std::clamp (shape, 0, 3)];
+    curve = kCurves[std::clamp (shape, 0, 3)];
 }
 
 const float* DriveStage::gainFactors (const float* driveDb, size_t n, float& factor) noexcept
@@ -158,7 +158,7 @@ void DriveStage::process (float* io, size_t n, size_t, const DriveParameters& pa
     const float* factorsOrNull = gainFactors (parameters.drive, n, factor);
     const float* blend = parameters.blend;
 
-    switch (waveshaper.type)
+    switch (curve)
     {
         case Waveshaper::soft:
             shapeAndBlend (io, n, factorsOrNull, factor, SoftClip {}, blend);

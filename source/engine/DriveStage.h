@@ -28,8 +28,10 @@ public:
     void setShape (int shape) noexcept;
     void process (float* io, size_t numFrames, size_t channel, const DriveParameters& parameters);
 
+    // The Waveshaper curve the shape selects.
+    int curveType() const noexcept { return curve; }
+
     bool on = false;
-    Waveshaper waveshaper;
 
 private:
     // The linear drive gain per sample, or nullptr with the one gain of the whole sub-block in factor.
@@ -39,4 +41,5 @@ private:
     FloatBuffer factors;
     FloatBuffer factorSource;
     size_t factorLength = 0;
+    int curve = Waveshaper::hard;
 };

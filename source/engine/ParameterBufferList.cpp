@@ -16,7 +16,12 @@ ParameterBufferList::ParameterBufferList (std::vector<BufferedParameter> table, 
         auto& e = entries[index];
         e.copyCount = perVoice ? voiceCount : 1;
         e.copies.clear();
-        for (size_t i = 0; i < e.copyCount; ++i)
+        e.pooled = perVoice && voiceCount > 1;
+        if (e.pooled)
+        {
+            e.pooledCopies.reset (new float*[e.copyCount]());
+        }
+        else
         {
             e.copies.emplace_back (new float[kMaxBlockSamples]);
             vec::zero (e.copies.back().get(), kMaxBlockSamples);
@@ -24,6 +29,19 @@ ParameterBufferList::ParameterBufferList (std::vector<BufferedParameter> table, 
         e.copiedStamps.reset (new unsigned[e.copyCount]());
         e.generation = 1;
         e.hasVoiceCopies = true;
+    }
+
+    // Zeroed here, so that the audio thread never meets a fresh page.
+    if (std::any_of (entries.begin(), entries.end(), [] (const Entry& e) { return e.pooled; }))
+    {
+        const size_t count = poolBuffersPerVoice * voiceCount;
+        freeCopies.reserve (count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            poolStorage.emplace_back (new float[kMaxBlockSamples]);
+            vec::zero (poolStorage.back().get(), kMaxBlockSamples);
+            freeCopies.push_back (poolStorage.back().get());
+        }
     }
 }
 
@@ -41,6 +59,29 @@ float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
     if (e.hasVoiceCopies)
     {
         const size_t slot = voiceIndex < e.copyCount ? voiceIndex : 0;
+        if (e.pooled)
+        {
+            float*& copy = e.pooledCopies[slot];
+            if (copy == nullptr)
+            {
+                // Only writers beyond what the pool was sized for find it empty: their writes are
+                // skipped rather than spilled into another parameter's copy.
+                if (freeCopies.empty())
+                    return nullptr;
+                copy = freeCopies.back();
+                freeCopies.pop_back();
+                // Without shared values a new copy reads as zero, as a copy never written does.
+                if (e.shared == nullptr)
+                    vec::zero (copy, kMaxBlockSamples);
+            }
+            if (! e.isCopied (slot))
+            {
+                if (e.shared != nullptr)
+                    vec::copy (e.shared, copy, std::min (subBlockLength, kMaxBlockSamples));
+                e.copiedStamps[slot] = e.generation;
+            }
+            return copy;
+        }
         if (slot < e.copies.size() && e.copies[slot] != nullptr)
         {
             if (! e.isCopied (slot))
@@ -68,6 +109,15 @@ void ParameterBufferList::clearCopied (size_t parameterIndex) noexcept
     auto& e = entries[parameterIndex];
     if (! e.hasVoiceCopies)
         return;
+    // The sub-block's copies go back to the pool. Without shared values a copy is all a voice
+    // reads, so it stays with its parameter.
+    if (e.pooled && e.shared != nullptr)
+        for (size_t slot = 0; slot < e.copyCount; ++slot)
+            if (float*& copy = e.pooledCopies[slot]; copy != nullptr)
+            {
+                freeCopies.push_back (copy);
+                copy = nullptr;
+            }
     // On the rare wrap a stale stamp could equal the new generation: start the stamps over.
     if (++e.generation == 0)
     {

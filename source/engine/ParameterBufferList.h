@@ -10,8 +10,12 @@
 // Per parameter index, the per-sample values of the current sub-block. Per-voice parameters get
 // one private copy per voice, made from the shared buffer when the voice first asks to write in a
 // sub-block, so a voice can modulate its copy in place without touching the others; a voice that
-// only reads is handed the shared buffer until it writes. All copies exist from construction: the
-// audio thread never allocates here.
+// only reads is handed the shared buffer until it writes.
+//
+// A voice writes only the few parameters its modulation routes and in-place limits reach, so the
+// copies of per-voice parameters come from one pool rather than one buffer per parameter and
+// voice: a copy goes back to the pool when its sub-block ends.
+// All buffers exist from construction: the audio thread never allocates here.
 class ParameterBufferList
 {
 public:
@@ -21,7 +25,11 @@ public:
         // The shared buffer holds one value through the sub-block (a settled ramp).
         bool sharedSteady = false;
         bool hasVoiceCopies = false;
+        // Per-parameter copies (a shared entry's one copy); a per-voice entry takes its copies
+        // from the pools and points at them here, null until its first copy.
         std::vector<std::unique_ptr<float[]>> copies;
+        std::unique_ptr<float*[]> pooledCopies;
+        bool pooled = false;
         // A copy is current when its stamp equals the entry's generation; clearing every copy of a
         // sub-block moves the generation on.
         std::unique_ptr<unsigned[]> copiedStamps;
@@ -84,8 +92,17 @@ public:
     }
     void clearCopied (size_t parameterIndex) noexcept;
 
+    // Pool buffers per voice: at most 14 modulation routes and 3 in-place writes of a voice reach
+    // distinct parameters in one sub-block.
+    static constexpr size_t poolBuffersPerVoice = 20;
+
     std::vector<Entry> entries;
     size_t voiceCount = 14;
     size_t displayVoice = 0;
     size_t subBlockLength = 0;
+
+private:
+    std::vector<std::unique_ptr<float[]>> poolStorage;
+    // Pool buffers holding no copy; reserved to the pool's size, so pushing never allocates.
+    std::vector<float*> freeCopies;
 };

@@ -367,7 +367,6 @@ void SamplerMonoSynth::startAfresh()
     for (auto& stage : lfos)
         stage.lfo.reset();
     engine.reset();
-    drive.waveshaper.reset();
     forcedFadeFrame = -1;
     wasActive = true;
     sounding.store (false, std::memory_order_relaxed);

@@ -93,7 +93,8 @@ void PresetManager::initialise (PresetManagerDelegate* d, DSPKernel* kernel, juc
 
     userDirectory->packInfo.name = "User Presets";
     userDirectory->packInfo.description = "Your own amazing presets!";
-    userDirectory->image = juce::ImageFileFormat::loadFrom (QuillmoorResources::UserPresets_png, (size_t) QuillmoorResources::UserPresets_pngSize);
+    // Decoded once for every instance in the process: it is the same picture for all of them.
+    userDirectory->image = juce::ImageCache::getFromMemory (QuillmoorResources::UserPresets_png, QuillmoorResources::UserPresets_pngSize);
 
     if (! defaultPresetName.empty())
         selectPresetByName (juce::String (defaultPresetName), true);

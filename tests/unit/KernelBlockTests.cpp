@@ -170,3 +170,47 @@ TEST (ParameterBufferList, ReadingVoicesShareTheHostBufferUntilTheyWrite)
     EXPECT_EQ (list.readBuffer (4, 3), shared.data()) << "a new sub-block reads the host's values again";
     EXPECT_EQ (list.getBuffer (4, 3)[0], 2.0f);
 }
+
+TEST (ParameterBufferList, CopiesComeFromAPoolThatRefusesRatherThanAliasesAndRefillsEverySubBlock)
+{
+    constexpr size_t kVoices = 2;
+    constexpr size_t kPool = ParameterBufferList::poolBuffersPerVoice * kVoices;
+    std::vector<BufferedParameter> table;
+    for (size_t p = 0; p <= kPool; ++p)
+        table.push_back ({ (int) p, true });
+    ParameterBufferList list (table, kVoices);
+    std::vector<std::vector<float>> shared;
+    for (size_t p = 0; p <= kPool; ++p)
+        shared.emplace_back (16, (float) p);
+    list.setSubBlockLength (16);
+
+    for (int subBlock = 0; subBlock < 3; ++subBlock)
+    {
+        for (size_t p = 0; p <= kPool; ++p)
+        {
+            list.setShared (p, shared[p].data());
+            list.clearCopied (p);
+        }
+
+        // One voice writes as many parameters as the pool holds; each copy starts from its own
+        // parameter's values and keeps what the voice writes into it.
+        const size_t voice = (size_t) subBlock % kVoices;
+        std::vector<float*> copies;
+        for (size_t p = 0; p < kPool; ++p)
+        {
+            float* copy = list.getBuffer (voice, p);
+            ASSERT_NE (copy, nullptr) << "sub-block " << subBlock << ", parameter " << p;
+            EXPECT_EQ (copy[0], (float) p);
+            copy[0] += 100.0f;
+            copies.push_back (copy);
+        }
+        for (size_t p = 0; p < kPool; ++p)
+        {
+            EXPECT_EQ (list.readBuffer (voice, p), copies[p]);
+            EXPECT_EQ (copies[p][0], (float) p + 100.0f) << "no two parameters share a copy";
+        }
+        EXPECT_EQ (list.getBuffer (1 - voice, kPool), nullptr) << "a writer past the pool is refused, never aliased";
+        EXPECT_EQ (list.readBuffer (1 - voice, 0), shared[0].data());
+        EXPECT_EQ (shared[3][0], 3.0f);
+    }
+}

@@ -349,7 +349,7 @@ TEST (DriveStage, ShapesEachChannelAsGainWaveshaperTanhAndBlendInTurnDo)
 
                     Waveshaper shaper;
                     shaper.prepare (1, kRate);
-                    shaper.type = stage.waveshaper.type;
+                    shaper.type = stage.curveType();
                     Gain gain;
                     TandroDSP::DryWet mixer;
                     mixer.powerCurve = false;
