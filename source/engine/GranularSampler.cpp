@@ -47,7 +47,8 @@ float GranularSampler::grainLengthMs (const float* grainSizeMs, size_t i) noexce
 
 GranularSampler::GranularSampler()
     : grainRanges (new std::pair<uint32_t, uint32_t>[kMaxBlockSamples]),
-      grainStarts (new uint16_t[(size_t) grainsPerChannel * kMaxBlockSamples])
+      // Zeroed (written) here, so that the audio thread never meets a fresh page.
+      grainStarts (new uint16_t[(size_t) grainsPerChannel * kMaxBlockSamples]())
 {
     vec::set (1.0f, ones.data, ones.capacity);
 }
