@@ -240,7 +240,7 @@ void Lfo::advanceChannel0 (size_t numSamples, const LfoParameters& parameters, c
     }
     else
     {
-        vec::rampFraction (phases, numSamples, phase, increment);
+        LfoPhases::rampFraction (phases, numSamples, phase, increment);
     }
 
     phase = fraction (increment + phases[numSamples - 1]);

@@ -2,6 +2,9 @@
 
 #include "BiquadFilter.h"
 #include "ProcessBlock.h"
+#include "VectorOps.h"
+
+#include <cstdint>
 
 // Per-sample buffers of the sub-block; each may be null.
 struct LfoParameters
@@ -87,3 +90,15 @@ private:
     void trackRandom (size_t numSamples, float periodMs, const float* stereoOffset, const float* trigger) noexcept;
     void applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept;
 };
+
+// One-pass loops of this block alone.
+namespace LfoPhases
+{
+// frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in
+// one pass that vectorises.
+inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = vec::fractionKernel (offset + slope * (float) (std::int32_t) i);
+}
+} // namespace LfoPhases

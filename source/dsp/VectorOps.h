@@ -198,13 +198,6 @@ inline void thresholdLTVal (const float* a, float* dst, size_t n, float level, f
         dst[i] = a[i] < level ? replacement : a[i];
 }
 
-// Values above level become replacement.
-inline void thresholdGTVal (const float* a, float* dst, size_t n, float level, float replacement) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] > level ? replacement : a[i];
-}
-
 // dst[i] = offset + slope * i
 inline void ramp (float* dst, size_t n, float offset, float slope) noexcept
 {
@@ -370,44 +363,6 @@ inline bool identical (const float* a, const float* b, size_t n) noexcept
     return n == 0 || std::memcmp (a, b, n * sizeof (float)) == 0;
 }
 
-// The cubic soft clip 1.5 (x - x^3 / 3) of each value held in [-1, 1], in one pass: formed as
-// 1.5 (x (1 - x^2 / 3)), the order of the separate clamp, square, scale, offset and products.
-inline void softClip (const float* a, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = std::min (std::max (a[i], -1.0f), 1.0f);
-        dst[i] = x * (x * x * (-1.0f / 3.0f) + 1.0f) * 1.5f;
-    }
-}
-
-// dst = a x clamp(offset + slope x b, lo, hi), in one pass.
-inline void mulClampedLine (const float* a, const float* b, float offset, float slope, float lo, float hi,
-                            float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        float factor = std::max (offset + slope * b[i], lo);
-        factor = std::min (factor, hi);
-        dst[i] = a[i] * factor;
-    }
-}
-
-// dst += a x b x k, the product formed first and then scaled, in one pass.
-inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] * b[i] * k + dst[i];
-}
-
-// frac (offset + slope x i) for i = 0 .. n - 1, n below 2^24: what ramp followed by frac gives, in
-// one pass that vectorises.
-inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = fractionKernel (offset + slope * (float) (std::int32_t) i);
-}
-
 // Whether every element of a equals value (false where one is NaN). It reads the whole buffer,
 // without an early exit, so that the loop vectorises.
 inline bool equalsThroughout (const float* a, size_t n, float value) noexcept
@@ -425,62 +380,12 @@ inline bool isConstant (const float* a, size_t n) noexcept
     return equalsThroughout (a, n, a[0]);
 }
 
-// a + offset, less one period where that reaches the period: the remainder for sums in
-// [0, 2 period).
-inline void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = a[i] + offset;
-        dst[i] = x >= period ? x - period : x;
-    }
-}
-
-// How many a[i] >= b[i].
-inline size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
-{
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i)
-        count += a[i] >= b[i] ? 1 : 0;
-    return count;
-}
-
 // dst[i] = start + step * i in double precision, rounded to float; at most 2^31 values.
 inline void rampRounded (float* dst, size_t n, double start, double step) noexcept
 {
     const int count = (int) n;
     for (int i = 0; i < count; ++i)
         dst[i] = (float) (start + (double) i * step);
-}
-
-// Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and
-// positions at or below 0 give 0; positions must lie below 2^31.
-inline void splitPositions (const float* a, std::int32_t* whole, float* fraction, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        // The position's bits masked by the comparison: a select the compiler keeps in vector form
-        // where a conditional would become a branch.
-        std::int32_t bits;
-        std::memcpy (&bits, a + i, sizeof (bits));
-        bits &= -(std::int32_t) (a[i] > 0.0f);
-        float p;
-        std::memcpy (&p, &bits, sizeof (p));
-        const auto k = (std::int32_t) p;
-        whole[i] = k;
-        fraction[i] = p - (float) k;
-    }
-}
-
-// addProduct, then the sum held in [lo, hi], in one pass.
-inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        float sum = std::max (a[i] * b[i] * k + dst[i], lo);
-        sum = std::min (sum, hi);
-        dst[i] = sum;
-    }
 }
 
 // cos within one unit in the last place for |x| up to 2 pi and within two up to 10^6, written
@@ -523,32 +428,4 @@ inline bool anyAbove (const float* a, size_t n, float level) noexcept
     return above != 0;
 }
 
-// dst = a * scale + offset, rounded after each step (as mulC, then addC).
-inline void mulCAddC (const float* a, float scale, float offset, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] * scale + offset;
-}
-
-// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
-inline void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = a[i] + c;
-        dst[i] = x > level ? level : x;
-    }
-}
-
-// How much of a span each position has covered from an origin, in double precision rounded to
-// float: dst[i] = (a[i] - origin) / span, or (origin - a[i]) / span measured downwards. A span of 0
-// gives 1 for a position past the origin and 0 for any other.
-inline void coveredShare (const double* a, double origin, double span, bool downwards, float* dst, size_t n) noexcept
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double distance = downwards ? origin - a[i] : a[i] - origin;
-        dst[i] = span == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / span);
-    }
-}
 } // namespace vec

@@ -90,7 +90,7 @@ void Waveshaper::applyCurve (float* x, size_t n, const ModulatedValue& amount) n
             break;
 
         case soft: // 1.5 (x - x^3 / 3) on the clamped input
-            vec::softClip (x, x, n);
+            WaveshaperCurves::softClip (x, x, n);
             break;
 
         case tanhCurve: // tanh(g x) / tanh(g), g = 10k + 0.5

@@ -3,6 +3,9 @@
 #include "BiquadFilter.h"
 #include "ProcessBlock.h"
 
+#include <algorithm>
+#include <cstddef>
+
 struct WaveshaperParameters
 {
     ModulatedValue amount; // shape amount, 0..1
@@ -58,3 +61,18 @@ private:
     FloatBuffer work2;
     FloatBuffer work3;
 };
+
+// One-pass loops of this block alone.
+namespace WaveshaperCurves
+{
+// The cubic soft clip 1.5 (x - x^3 / 3) of each value held in [-1, 1], in one pass: formed as
+// 1.5 (x (1 - x^2 / 3)), the order of the separate clamp, square, scale, offset and products.
+inline void softClip (const float* a, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = std::min (std::max (a[i], -1.0f), 1.0f);
+        dst[i] = x * (x * x * (-1.0f / 3.0f) + 1.0f) * 1.5f;
+    }
+}
+} // namespace WaveshaperCurves

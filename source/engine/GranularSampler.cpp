@@ -10,6 +10,36 @@
 
 namespace
 {
+// a + offset, less one period where that reaches the period: the remainder for sums in
+// [0, 2 period).
+void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = a[i] + offset;
+        dst[i] = x >= period ? x - period : x;
+    }
+}
+
+// How many a[i] >= b[i].
+size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += a[i] >= b[i] ? 1 : 0;
+    return count;
+}
+
+// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
+void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float x = a[i] + c;
+        dst[i] = x > level ? level : x;
+    }
+}
+
 constexpr float kTwoPi = 6.283185307f;
 // The stored window phase of a cleared grain: above every real phase, so the next frame starts a
 // grain, and only that one (a stored phase of 0 would start another on the frame after).
@@ -314,7 +344,7 @@ void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, s
         // the grain's level.
         const size_t frames = end - stretch;
         if (wrapMode == 0)
-            vec::addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
+            addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
         else
             vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
         vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
@@ -435,10 +465,10 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
         float* phase = phases.data;
-        vec::wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
+        wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
         if (g.phase >= phase[from])
             grainStarts[startCount++] = (uint16_t) (from | grainFlag);
-        if (count > 1 && vec::countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
+        if (count > 1 && countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
             for (size_t i = from + 1; i < to; ++i)
                 if (phase[i - 1] >= phase[i])
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);

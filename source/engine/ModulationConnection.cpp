@@ -86,7 +86,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
             depth = scratch;
         }
         vec::clamp (d, d, n, low, high);
-        vec::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, n);
+        ModulationDepth::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, n);
         return;
     }
 
@@ -115,11 +115,11 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! e.quantise)
     {
-        vec::addProductClamped (depth, amount, k, e.minimum, e.maximum, d, n);
+        ModulationDepth::addProductClamped (depth, amount, k, e.minimum, e.maximum, d, n);
     }
     else
     {
-        vec::addProduct (depth, amount, k, d, n);
+        ModulationDepth::addProduct (depth, amount, k, d, n);
         if (mapped)
             e.toValue (e.minimum, e.maximum, d, n);
         if (e.quantise)

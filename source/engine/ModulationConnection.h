@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 class ParameterBufferList;
@@ -42,3 +43,25 @@ void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterL
 
 // The buffer an entry modulates in the current sub-block, or null.
 float* destinationBuffer (ModulationDestination& entry);
+
+// One-pass loops of this block alone.
+namespace ModulationDepth
+{
+// dst += a x b x k, the product formed first and then scaled, in one pass.
+inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * b[i] * k + dst[i];
+}
+
+// addProduct, then the sum held in [lo, hi], in one pass.
+inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float sum = std::max (a[i] * b[i] * k + dst[i], lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
+} // namespace ModulationDepth

@@ -10,6 +10,18 @@
 
 namespace
 {
+// How much of a span each position has covered from an origin, in double precision rounded to
+// float: dst[i] = (a[i] - origin) / span, or (origin - a[i]) / span measured downwards. A span of 0
+// gives 1 for a position past the origin and 0 for any other.
+void coveredShare (const double* a, double origin, double span, bool downwards, float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double distance = downwards ? origin - a[i] : a[i] - origin;
+        dst[i] = span == 0.0 ? (distance > 0.0 ? 1.0f : 0.0f) : (float) (distance / span);
+    }
+}
+
 // Two heads move alike when every field but the display gain agrees.
 bool sameMotion (const ReadHead& a, const ReadHead& b) noexcept
 {
@@ -501,9 +513,9 @@ void passSeamsForward (const double* stepped, const ReadHead& head, bool follows
     // A head that follows the playing rule (its first head, or itself once crossfading) plays
     // before the fade-out.
     const bool playingBefore = follows || run.playing;
-    vec::coveredShare (stepped + from, head.loopStart, x, false, headGains + from, fadeInEnd - from);
+    coveredShare (stepped + from, head.loopStart, x, false, headGains + from, fadeInEnd - from);
     vec::set (playingBefore ? 1.0f : 0.0f, headGains + fadeInEnd, fadeOut - fadeInEnd);
-    vec::coveredShare (stepped + fadeOut, head.end, x, true, headGains + fadeOut, to - fadeOut);
+    coveredShare (stepped + fadeOut, head.end, x, true, headGains + fadeOut, to - fadeOut);
     vec::convert (stepped + from, headPositions + from, to - from);
 
     // The flags after the last frame: the fade-out sets crossfading, which a first head then follows.
@@ -855,7 +867,7 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
             const float* second = sample->channels[1 % channels];
             const int32_t* whole = readIndices.get() + from;
             const float* fraction = readFractions.data + from;
-            vec::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
+            SamplerPositions::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
             float* o = out + from;
             float* o2 = secondChannelOut.data + from;
             auto at = [&] (const float* f, size_t i) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -230,3 +232,26 @@ private:
     std::array<std::atomic<float>, 4> shownHeads {};
     std::atomic<int> shownHeadCount { 0 };
 };
+
+// One-pass loops of this block alone.
+namespace SamplerPositions
+{
+// Whole and fractional parts of positions for table reads, fraction = position - whole: NaN and
+// positions at or below 0 give 0; positions must lie below 2^31.
+inline void splitPositions (const float* a, std::int32_t* whole, float* fraction, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        // The position's bits masked by the comparison: a select the compiler keeps in vector form
+        // where a conditional would become a branch.
+        std::int32_t bits;
+        std::memcpy (&bits, a + i, sizeof (bits));
+        bits &= -(std::int32_t) (a[i] > 0.0f);
+        float p;
+        std::memcpy (&p, &bits, sizeof (p));
+        const auto k = (std::int32_t) p;
+        whole[i] = k;
+        fraction[i] = p - (float) k;
+    }
+}
+} // namespace SamplerPositions

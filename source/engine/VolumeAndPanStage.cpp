@@ -18,7 +18,7 @@ void PanStage::process (float* io, size_t n, size_t channel, const float* panBuf
     if (vec::equalsThroughout (panBuffer, n, 0.0f))
         return;
 
-    vec::mulClampedLine (io, panBuffer, 1.0f, panSlope (channel), 0.0f, 1.0f, io, n);
+    PanLaw::mulClampedLine (io, panBuffer, 1.0f, panSlope (channel), 0.0f, 1.0f, io, n);
 }
 
 VolumeAndPanStage::VolumeAndPanStage()

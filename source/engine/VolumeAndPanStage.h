@@ -2,6 +2,9 @@
 
 #include "../dsp/ProcessBlock.h"
 
+#include <algorithm>
+#include <cstddef>
+
 // Balance by gain: a centred pan keeps both channels at full level, a hard pan silences the other
 // side.
 class PanStage
@@ -29,3 +32,19 @@ public:
     FloatBuffer volume;
     PanStage panStage;
 };
+
+// One-pass loops of this block alone.
+namespace PanLaw
+{
+// dst = a x clamp(offset + slope x b, lo, hi), in one pass.
+inline void mulClampedLine (const float* a, const float* b, float offset, float slope, float lo, float hi,
+                            float* dst, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float factor = std::max (offset + slope * b[i], lo);
+        factor = std::min (factor, hi);
+        dst[i] = a[i] * factor;
+    }
+}
+} // namespace PanLaw

@@ -1,6 +1,11 @@
 // Vector module operations that are more than a plain loop over a standard function.
 #include "dsp/DSPMath.h"
+#include "dsp/Lfo.h"
 #include "dsp/VectorOps.h"
+#include "dsp/Waveshaper.h"
+#include "engine/ModulationConnection.h"
+#include "engine/Sampler.h"
+#include "engine/VolumeAndPanStage.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +117,7 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
     vec::addC (squared.data(), 1.0f, squared.data(), n);
     vec::mul (steps.data(), squared.data(), steps.data(), n);
     vec::mulC (steps.data(), 1.5f, steps.data(), n);
-    vec::softClip (x.data(), oneStep.data(), n);
+    WaveshaperCurves::softClip (x.data(), oneStep.data(), n);
     for (size_t i = 0; i < n; ++i)
         EXPECT_TRUE (same (oneStep[i], steps[i]) || (std::isnan (oneStep[i]) && std::isnan (steps[i]))) << "soft clip of " << x[i];
 
@@ -127,7 +132,7 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
             vec::addC (x.data(), 1.0f, gain.data(), n);
         vec::clamp (gain.data(), gain.data(), n, 0.0f, 1.0f);
         vec::mul (signal.data(), gain.data(), expected.data(), n);
-        vec::mulClampedLine (signal.data(), x.data(), 1.0f, slope, 0.0f, 1.0f, out.data(), n);
+        PanLaw::mulClampedLine (signal.data(), x.data(), 1.0f, slope, 0.0f, 1.0f, out.data(), n);
         for (size_t i = 0; i < n; ++i)
             EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "pan " << x[i] << " slope " << slope;
     }
@@ -137,14 +142,14 @@ TEST (VectorOps, OnePassOperationsGiveWhatTheirStepsGive)
         std::vector<float> product (n), expected (n, 0.37f), out (n, 0.37f);
         vec::mul (x.data(), signal.data(), product.data(), n);
         scaleAdd (product.data(), 1.7f, expected.data(), expected.data(), n);
-        vec::addProduct (x.data(), signal.data(), 1.7f, out.data(), n);
+        ModulationDepth::addProduct (x.data(), signal.data(), 1.7f, out.data(), n);
         for (size_t i = 0; i < n; ++i)
             EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "product of " << x[i];
 
         // And held in a range.
         vec::clamp (expected.data(), expected.data(), n, -2.0f, 1.5f);
         std::fill (out.begin(), out.end(), 0.37f);
-        vec::addProductClamped (x.data(), signal.data(), 1.7f, -2.0f, 1.5f, out.data(), n);
+        ModulationDepth::addProductClamped (x.data(), signal.data(), 1.7f, -2.0f, 1.5f, out.data(), n);
         for (size_t i = 0; i < n; ++i)
             EXPECT_TRUE (same (out[i], expected[i]) || (std::isnan (out[i]) && std::isnan (expected[i]))) << "held product of " << x[i];
     }
@@ -181,7 +186,7 @@ TEST (VectorOps, VectorisedFractionsGiveWhatRampAndFracGive)
         vec::ramp (expected.data(), n, offset, slope);
         for (auto& x : expected)
             x -= std::trunc (x);
-        vec::rampFraction (out.data(), n, offset, slope);
+        LfoPhases::rampFraction (out.data(), n, offset, slope);
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ (std::memcmp (&out[i], &expected[i], sizeof (float)), 0)
                 << "offset " << offset << " slope " << slope << " at " << i << ": " << out[i] << " against " << expected[i];
@@ -211,7 +216,7 @@ TEST (VectorOps, SplitPositionsReadsNaNAndNegativesAsZero)
     const float fractions[] = { 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.75f, 0.25f, 0.0f };
     int32_t whole[8];
     float fraction[8];
-    vec::splitPositions (positions, whole, fraction, 8);
+    SamplerPositions::splitPositions (positions, whole, fraction, 8);
     for (size_t i = 0; i < 8; ++i)
     {
         EXPECT_EQ (whole[i], wholes[i]) << i;
