@@ -113,6 +113,17 @@ size_t lastSoundingFrame (const std::vector<float>& x)
 }
 
 juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
+// A two-channel sample over the given frames.
+SampleBuffer stereoSample (std::vector<float>& left, std::vector<float>& right, double rate)
+{
+    SampleBuffer sample;
+    sample.channels[0] = left.data();
+    sample.channels[1] = right.data();
+    sample.numChannels = 2;
+    sample.length = left.size();
+    sample.sampleRate = rate;
+    return sample;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -503,12 +514,7 @@ TEST (GranularEngine, EachChannelPlaysExactlyAsWithInputsOfItsOwn)
         left[i] = (float) i / (float) frames;
         right[i] = std::sin ((float) i * 0.003f);
     }
-    SampleBuffer stereo;
-    stereo.channels[0] = left.data();
-    stereo.channels[1] = right.data();
-    stereo.numChannels = 2;
-    stereo.length = frames;
-    stereo.sampleRate = 48000.0;
+    const SampleBuffer stereo = stereoSample (left, right, 48000.0);
 
     struct Render
     {
@@ -606,12 +612,7 @@ TEST (GranularEngine, ChannelsDrawingGrainsOfTheirOwnEndInTheStateOfTheirOwnPass
         left[i] = std::sin ((float) i * 0.01f);
         right[i] = std::cos ((float) i * 0.007f);
     }
-    SampleBuffer stereo;
-    stereo.channels[0] = left.data();
-    stereo.channels[1] = right.data();
-    stereo.numChannels = 2;
-    stereo.length = frames;
-    stereo.sampleRate = 44100.0;
+    const SampleBuffer stereo = stereoSample (left, right, 44100.0);
 
     auto render = [&] (bool cloud, bool ownInputs) {
         CloudSampler engine;
