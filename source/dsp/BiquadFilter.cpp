@@ -235,6 +235,120 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     next.y2 = out2[1];
 }
 
+void DirectFormBiquadState::filterPair (DirectFormBiquadState& other, float* a, float* b, size_t numSamples,
+                                        const BiquadCoefficients& c) noexcept
+{
+    const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
+
+    // Lane 0 is this section on a, lane 1 the other on b: the same arithmetic as filter, in the same
+    // order, so a sample of both lanes is one pair of vector operations.
+    alignas (16) double in1[2] = { x1, other.x1 };
+    alignas (16) double in2[2] = { x2, other.x2 };
+    alignas (16) double out1[2] = { y1, other.y1 };
+    alignas (16) double out2[2] = { y2, other.y2 };
+
+#pragma GCC unroll 4
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        alignas (16) const double in[2] = { (double) a[i], (double) b[i] };
+        alignas (16) double out[2];
+#pragma omp simd
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+            in2[lane] = in1[lane];
+            in1[lane] = in[lane];
+            out2[lane] = out1[lane];
+            out1[lane] = out[lane];
+        }
+        a[i] = (float) out[0];
+        b[i] = (float) out[1];
+    }
+
+    x1 = in1[0];
+    x2 = in2[0];
+    y1 = out1[0];
+    y2 = out2[0];
+    other.x1 = in1[1];
+    other.x2 = in2[1];
+    other.y1 = out1[1];
+    other.y2 = out2[1];
+}
+
+void DirectFormBiquadState::filterCascadePair (DirectFormBiquadState& next, DirectFormBiquadState& otherFirst,
+                                               DirectFormBiquadState& otherNext, float* a, float* b, size_t numSamples,
+                                               const BiquadCoefficients& c) noexcept
+{
+    const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
+
+    // filterCascade's scheme on two channels: lanes 0 and 1 are the first sections of a and b, lanes
+    // 2 and 3 the next sections, which run kLag samples behind on what the first ones wrote.
+    constexpr size_t kLag = 4;
+    DirectFormBiquadState* sections[4] = { this, &otherFirst, &next, &otherNext };
+    alignas (32) double in1[4], in2[4], out1[4], out2[4];
+    for (size_t lane = 0; lane < 4; ++lane)
+    {
+        in1[lane] = sections[lane]->x1;
+        in2[lane] = sections[lane]->x2;
+        out1[lane] = sections[lane]->y1;
+        out2[lane] = sections[lane]->y2;
+    }
+
+    // One sample through the section of one lane.
+    const auto step = [&] (size_t lane, float& sample) {
+        const double x = sample;
+        const double y = b0 * x + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+        in2[lane] = in1[lane];
+        in1[lane] = x;
+        out2[lane] = out1[lane];
+        out1[lane] = y;
+        sample = (float) y;
+    };
+
+    // The first sections alone on the first samples.
+    const size_t lead = std::min (kLag, numSamples);
+    for (size_t i = 0; i < lead; ++i)
+    {
+        step (0, a[i]);
+        step (1, b[i]);
+    }
+
+#pragma GCC unroll 2
+    for (size_t i = kLag; i < numSamples; ++i)
+    {
+        alignas (32) const double in[4] = { (double) a[i], (double) b[i], (double) a[i - kLag], (double) b[i - kLag] };
+        alignas (32) double out[4];
+#pragma omp simd
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+            in2[lane] = in1[lane];
+            in1[lane] = in[lane];
+            out2[lane] = out1[lane];
+            out1[lane] = out[lane];
+        }
+        a[i] = (float) out[0];
+        b[i] = (float) out[1];
+        a[i - kLag] = (float) out[2];
+        b[i - kLag] = (float) out[3];
+    }
+
+    // The next sections alone on the last samples.
+    for (size_t i = numSamples - lead; i < numSamples; ++i)
+    {
+        step (2, a[i]);
+        step (3, b[i]);
+    }
+
+    for (size_t lane = 0; lane < 4; ++lane)
+    {
+        sections[lane]->x1 = in1[lane];
+        sections[lane]->x2 = in2[lane];
+        sections[lane]->y1 = out1[lane];
+        sections[lane]->y2 = out2[lane];
+    }
+}
+
 bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept
 {
     const double mine[] = { x1, x2, y1, y2 };
@@ -297,6 +411,7 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
         designed.design (frequency, resonance, gain, type);
         if (isUsable (designed))
             coefficients = designed;
+        coefficientsFollowDesign = false;
         return;
     }
 
@@ -315,6 +430,7 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
     }
     if (d.usable)
         coefficients = d.coefficients;
+    coefficientsFollowDesign = d.usable;
 }
 
 void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters)
@@ -341,6 +457,49 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
             state (channel, s).filter (chunk, length, coefficients);
         for (s = 0; s < sections; ++s)
             state (channel, s).afterChunk();
+    }
+}
+
+void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters)
+{
+    if (preparedChannels < 2 || numSamples == 0 || left == right)
+    {
+        process (left, numSamples, 0, parameters);
+        process (right, numSamples, 1, parameters);
+        return;
+    }
+
+    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
+    const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
+    const size_t sections = stageCount();
+
+    for (size_t offset = 0; offset < numSamples; offset += chunkLength)
+    {
+        const size_t length = std::min (chunkLength, numSamples - offset);
+        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
+                            offset / chunkLength);
+
+        // Channel 1 would start from the coefficients channel 0 ended with, not from those channel 0
+        // started with: the two see the same coefficients in every chunk only once a usable design
+        // is in place from the first chunk on. Otherwise they go one after the other; designing the
+        // first chunk again finds it cached and changes nothing.
+        if (offset == 0 && ! coefficientsFollowDesign)
+        {
+            process (left, numSamples, 0, parameters);
+            process (right, numSamples, 1, parameters);
+            return;
+        }
+
+        float* a = left + offset;
+        float* b = right + offset;
+        size_t s = 0;
+        for (; s + 1 < sections; s += 2)
+            state (0, s).filterCascadePair (state (0, s + 1), state (1, s), state (1, s + 1), a, b, length, coefficients);
+        if (s < sections)
+            state (0, s).filterPair (state (1, s), a, b, length, coefficients);
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (s = 0; s < sections; ++s)
+                state (channel, s).afterChunk();
     }
 }
 
