@@ -279,74 +279,94 @@ void DirectFormBiquadState::filterCascadePair (DirectFormBiquadState& next, Dire
                                                DirectFormBiquadState& otherNext, float* a, float* b, size_t numSamples,
                                                const BiquadCoefficients& c) noexcept
 {
-    const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
-
-    // filterCascade's scheme on two channels: lanes 0 and 1 are the first sections of a and b, lanes
-    // 2 and 3 the next sections, which run kLag samples behind on what the first ones wrote.
+    // filterCascade's scheme on two channels at once: one vector holds the first sections of a and b,
+    // another the next sections, which run kLag samples behind on the first ones' outputs. Those
+    // outputs, rounded to float as filterCascade writes them, stay in registers instead of going
+    // through the buffers: only the next sections write.
+    using Pair = double __attribute__ ((vector_size (16)));
     constexpr size_t kLag = 4;
-    DirectFormBiquadState* sections[4] = { this, &otherFirst, &next, &otherNext };
-    alignas (32) double in1[4], in2[4], out1[4], out2[4];
-    for (size_t lane = 0; lane < 4; ++lane)
-    {
-        in1[lane] = sections[lane]->x1;
-        in2[lane] = sections[lane]->x2;
-        out1[lane] = sections[lane]->y1;
-        out2[lane] = sections[lane]->y2;
-    }
+    const Pair b0 = { c.ff0, c.ff0 }, b1 = { c.ff1, c.ff1 }, b2 = { c.ff2, c.ff2 }, a1 = { c.fb1, c.fb1 },
+               a2 = { c.fb2, c.fb2 };
+    using FloatPair = float __attribute__ ((vector_size (8)));
+    // As one vector conversion each way: written element by element, GCC 12's -O3 drops the round
+    // trip altogether.
+    const auto rounded = [] (Pair y) noexcept { return __builtin_convertvector (__builtin_convertvector (y, FloatPair), Pair); };
 
-    // One sample through the section of one lane.
-    const auto step = [&] (size_t lane, float& sample) {
-        const double x = sample;
-        const double y = b0 * x + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
-        in2[lane] = in1[lane];
-        in1[lane] = x;
-        out2[lane] = out1[lane];
-        out1[lane] = y;
-        sample = (float) y;
+    Pair in1 = { x1, otherFirst.x1 }, in2 = { x2, otherFirst.x2 }, out1 = { y1, otherFirst.y1 },
+         out2 = { y2, otherFirst.y2 };
+    Pair nextIn1 = { next.x1, otherNext.x1 }, nextIn2 = { next.x2, otherNext.x2 }, nextOut1 = { next.y1, otherNext.y1 },
+         nextOut2 = { next.y2, otherNext.y2 };
+
+    // The first sections' rounded outputs that the next sections have yet to filter, oldest first.
+    Pair pending[kLag];
+
+    const auto first = [&] (size_t i) noexcept {
+        const Pair x = __builtin_convertvector ((FloatPair { a[i], b[i] }), Pair);
+        const Pair y = b0 * x + b1 * in1 + b2 * in2 - a1 * out1 - a2 * out2;
+        in2 = in1;
+        in1 = x;
+        out2 = out1;
+        out1 = y;
+        return rounded (y);
+    };
+    const auto second = [&] (size_t i, Pair x) noexcept {
+        const Pair y = b0 * x + b1 * nextIn1 + b2 * nextIn2 - a1 * nextOut1 - a2 * nextOut2;
+        nextIn2 = nextIn1;
+        nextIn1 = x;
+        nextOut2 = nextOut1;
+        nextOut1 = y;
+        const FloatPair output = __builtin_convertvector (y, FloatPair);
+        a[i] = output[0];
+        b[i] = output[1];
     };
 
     // The first sections alone on the first samples.
     const size_t lead = std::min (kLag, numSamples);
     for (size_t i = 0; i < lead; ++i)
-    {
-        step (0, a[i]);
-        step (1, b[i]);
-    }
+        pending[i] = first (i);
 
-#pragma GCC unroll 2
-    for (size_t i = kLag; i < numSamples; ++i)
+    // In groups of kLag, so the pending outputs keep fixed places.
+    size_t i = kLag;
+    for (; i + kLag <= numSamples; i += kLag)
     {
-        alignas (32) const double in[4] = { (double) a[i], (double) b[i], (double) a[i - kLag], (double) b[i - kLag] };
-        alignas (32) double out[4];
-#pragma omp simd
-        for (int lane = 0; lane < 4; ++lane)
+#pragma GCC unroll 4
+        for (size_t k = 0; k < kLag; ++k)
         {
-            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
-            in2[lane] = in1[lane];
-            in1[lane] = in[lane];
-            out2[lane] = out1[lane];
-            out1[lane] = out[lane];
+            const Pair x = pending[k];
+            pending[k] = first (i + k);
+            second (i + k - kLag, x);
         }
-        a[i] = (float) out[0];
-        b[i] = (float) out[1];
-        a[i - kLag] = (float) out[2];
-        b[i - kLag] = (float) out[3];
+    }
+    // The rest, fewer than kLag samples.
+    size_t oldest = 0;
+    for (; i < numSamples; ++i)
+    {
+        const Pair x = pending[oldest];
+        pending[oldest] = first (i);
+        second (i - kLag, x);
+        oldest = (oldest + 1) % kLag;
     }
 
     // The next sections alone on the last samples.
-    for (size_t i = numSamples - lead; i < numSamples; ++i)
-    {
-        step (2, a[i]);
-        step (3, b[i]);
-    }
+    for (size_t k = 0; k < lead; ++k)
+        second (numSamples - lead + k, pending[(oldest + k) % kLag]);
 
-    for (size_t lane = 0; lane < 4; ++lane)
-    {
-        sections[lane]->x1 = in1[lane];
-        sections[lane]->x2 = in2[lane];
-        sections[lane]->y1 = out1[lane];
-        sections[lane]->y2 = out2[lane];
-    }
+    x1 = in1[0];
+    x2 = in2[0];
+    y1 = out1[0];
+    y2 = out2[0];
+    otherFirst.x1 = in1[1];
+    otherFirst.x2 = in2[1];
+    otherFirst.y1 = out1[1];
+    otherFirst.y2 = out2[1];
+    next.x1 = nextIn1[0];
+    next.x2 = nextIn2[0];
+    next.y1 = nextOut1[0];
+    next.y2 = nextOut2[0];
+    otherNext.x1 = nextIn1[1];
+    otherNext.x2 = nextIn2[1];
+    otherNext.y1 = nextOut1[1];
+    otherNext.y2 = nextOut2[1];
 }
 
 bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept
