@@ -460,7 +460,6 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
 
     const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
     const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-    const size_t sections = stageCount();
 
     for (size_t offset = 0; offset < numSamples; offset += chunkLength)
     {
@@ -468,15 +467,7 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
         updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
                             offset / chunkLength);
 
-        // Sections in pairs, side by side; an odd one left over on its own.
-        float* chunk = samples + offset;
-        size_t s = 0;
-        for (; s + 1 < sections; s += 2)
-            state (channel, s).filterCascade (state (channel, s + 1), chunk, length, coefficients);
-        if (s < sections)
-            state (channel, s).filter (chunk, length, coefficients);
-        for (s = 0; s < sections; ++s)
-            state (channel, s).afterChunk();
+        filterSections (samples + offset, length, channel);
     }
 }
 
@@ -491,7 +482,6 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
 
     const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
     const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-    const size_t sections = stageCount();
 
     for (size_t offset = 0; offset < numSamples; offset += chunkLength)
     {
@@ -510,16 +500,66 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
             return;
         }
 
-        float* a = left + offset;
-        float* b = right + offset;
-        size_t s = 0;
-        for (; s + 1 < sections; s += 2)
-            state (0, s).filterCascadePair (state (0, s + 1), state (1, s), state (1, s + 1), a, b, length, coefficients);
-        if (s < sections)
-            state (0, s).filterPair (state (1, s), a, b, length, coefficients);
-        for (size_t channel = 0; channel < 2; ++channel)
-            for (s = 0; s < sections; ++s)
-                state (channel, s).afterChunk();
+        filterSectionsSideBySide (*this, 0, left + offset, *this, 1, right + offset, length);
+    }
+}
+
+void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, BiquadFilter& second,
+                                      float* secondSamples, size_t numSamples, const BiquadFilterParameters& parameters)
+{
+    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
+    if (&first == &second || chunked || first.preparedChannels < 1 || second.preparedChannels < 1
+        || first.stageCount() != second.stageCount() || numSamples == 0)
+    {
+        first.process (firstSamples, numSamples, 0, parameters);
+        second.process (secondSamples, numSamples, 0, parameters);
+        return;
+    }
+
+    // One chunk each; the filters are independent, so only their coefficients must agree.
+    first.updateCoefficients (parameters.frequency.at (0), parameters.resonance.at (0), parameters.gain.at (0), 0);
+    second.updateCoefficients (parameters.frequency.at (0), parameters.resonance.at (0), parameters.gain.at (0), 0);
+    const auto& a = first.coefficients;
+    const auto& b = second.coefficients;
+    if (a.ff0 == b.ff0 && a.ff1 == b.ff1 && a.ff2 == b.ff2 && a.fb1 == b.fb1 && a.fb2 == b.fb2)
+    {
+        filterSectionsSideBySide (first, 0, firstSamples, second, 0, secondSamples, numSamples);
+        return;
+    }
+    first.filterSections (firstSamples, numSamples, 0);
+    second.filterSections (secondSamples, numSamples, 0);
+}
+
+void BiquadFilter::filterSections (float* samples, size_t numSamples, size_t channel) noexcept
+{
+    // Sections in pairs, side by side; an odd one left over on its own.
+    const size_t sections = stageCount();
+    size_t s = 0;
+    for (; s + 1 < sections; s += 2)
+        state (channel, s).filterCascade (state (channel, s + 1), samples, numSamples, coefficients);
+    if (s < sections)
+        state (channel, s).filter (samples, numSamples, coefficients);
+    for (s = 0; s < sections; ++s)
+        state (channel, s).afterChunk();
+}
+
+void BiquadFilter::filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
+                                             size_t secondChannel, float* b, size_t numSamples) noexcept
+{
+    // Both with first's coefficients, which the caller has found to be second's too.
+    const auto& c = first.coefficients;
+    const size_t sections = first.stageCount();
+    size_t s = 0;
+    for (; s + 1 < sections; s += 2)
+        first.state (firstChannel, s)
+            .filterCascadePair (first.state (firstChannel, s + 1), second.state (secondChannel, s),
+                                second.state (secondChannel, s + 1), a, b, numSamples, c);
+    if (s < sections)
+        first.state (firstChannel, s).filterPair (second.state (secondChannel, s), a, b, numSamples, c);
+    for (s = 0; s < sections; ++s)
+    {
+        first.state (firstChannel, s).afterChunk();
+        second.state (secondChannel, s).afterChunk();
     }
 }
 

@@ -110,6 +110,10 @@ public:
     // Channels 0 and 1 with the same parameters, filtered side by side: each gets exactly what
     // process on channel 0 and then on channel 1 gives it.
     void processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters);
+    // Channel 0 of two filters with the same parameters, side by side where their coefficients
+    // agree: each gets exactly what its own process gives.
+    static void processSideBySide (BiquadFilter& first, float* firstSamples, BiquadFilter& second, float* secondSamples,
+                                   size_t numSamples, const BiquadFilterParameters& parameters);
 
     // Whether two prepared channels hold the same memory in every section, and a copy of one
     // channel's memory into another: owners whose channels share an input filter it once.
@@ -144,6 +148,11 @@ private:
     static constexpr size_t kRememberedDesigns = 16;
 
     void updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept;
+    // A chunk of one channel through every section with the current coefficients.
+    void filterSections (float* samples, size_t numSamples, size_t channel) noexcept;
+    // The same on a channel of first and one of second, side by side, with first's coefficients.
+    static void filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
+                                          size_t secondChannel, float* b, size_t numSamples) noexcept;
     size_t stageCount() const noexcept { return preparedChannels > 0 ? states.size() / (size_t) preparedChannels : 0; }
     DirectFormBiquadState& state (size_t channel, size_t stage) noexcept
     {

@@ -78,9 +78,33 @@ void FilterStage::processStereo (float* left, float* right, size_t n, const Filt
         return;
     }
 
+    startStereo (n, parameters);
+    smoothingFilter.process (cutoff.data, n, 0, smoothingParameters());
+    finishStereo (left, right, n, parameters);
+}
+
+bool FilterStage::startStereo (size_t n, const FilterStageParameters& parameters) noexcept
+{
+    if (! on || parameters.cutoff == nullptr || numChannels != 2)
+        return false;
+    const size_t chunk = chunkLength (mainParameters (parameters), n);
+    startOwnCutoff (sumCutoff (n, 0, parameters), n, 0, chunk);
+    return true;
+}
+
+BiquadFilterParameters FilterStage::smoothingParameters() noexcept
+{
+    BiquadFilterParameters smoothing;
+    smoothing.frequency.setConstant (100.0f);
+    smoothing.resonance.setConstant (-3.0f);
+    return smoothing;
+}
+
+void FilterStage::finishStereo (float* left, float* right, size_t n, const FilterStageParameters& parameters)
+{
     const auto filter = mainParameters (parameters);
     const size_t chunk = chunkLength (filter, n);
-    ownCutoff (sumCutoff (n, 0, parameters), n, 0, chunk);
+    cutoffToHz (n, chunk);
 
     // Channel 1's cutoff work touches neither channel 0's signal nor the main filter, so it can run
     // before channel 0 is filtered.
@@ -126,6 +150,13 @@ size_t FilterStage::chunkLength (const BiquadFilterParameters& filter, size_t n)
 
 void FilterStage::ownCutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
 {
+    startOwnCutoff (sum, n, channel, chunk);
+    smoothingFilter.process (cutoff.data, n, channel, smoothingParameters());
+    cutoffToHz (n, chunk);
+}
+
+void FilterStage::startOwnCutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
+{
     if (channel == 0)
     {
         for (size_t c = 1; c < followsChannel0.size(); ++c)
@@ -139,7 +170,13 @@ void FilterStage::ownCutoff (const float* sum, size_t n, size_t channel, size_t 
         channel0Length = 0;
     }
     vec::copy (sum, cutoff.data, n);
-    smoothCutoff (n, channel, chunk);
+}
+
+void FilterStage::cutoffToHz (size_t n, size_t chunk) noexcept
+{
+    const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
+    for (size_t i = 0; i < n; i += chunk)
+        cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
 }
 
 bool FilterStage::takeChannel0Cutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
@@ -152,16 +189,4 @@ bool FilterStage::takeChannel0Cutoff (const float* sum, size_t n, size_t channel
         return false;
     smoothingFilter.copyMemory (0, channel);
     return true;
-}
-
-void FilterStage::smoothCutoff (size_t n, size_t channel, size_t chunk) noexcept
-{
-    BiquadFilterParameters smoothing;
-    smoothing.frequency.setConstant (100.0f);
-    smoothing.resonance.setConstant (-3.0f);
-    smoothingFilter.process (cutoff.data, n, channel, smoothing);
-
-    const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
-    for (size_t i = 0; i < n; i += chunk)
-        cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
 }

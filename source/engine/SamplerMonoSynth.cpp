@@ -474,14 +474,26 @@ void SamplerMonoSynth::renderFront (float* out, size_t n, size_t channel)
         drive.process (out, n, channel, { parameterBuffer (PreFilterDrive), parameterBuffer (PreFilterStrength), parameterBuffer (PreFilterBlend) });
 }
 
-void SamplerMonoSynth::renderBackStereo (float* left, float* right, size_t n)
+bool SamplerMonoSynth::startBackStereo (size_t n)
+{
+    using namespace ParameterIds;
+    return filter.on && filter.startStereo (n, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+}
+
+void SamplerMonoSynth::renderBackStereo (float* left, float* right, size_t n, bool started)
 {
     using namespace ParameterIds;
 
     // Both channels read the same cutoff copy: the first fetch makes it, and only the last channel
     // writes into it.
     if (filter.on)
-        filter.processStereo (left, right, n, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+    {
+        const FilterStageParameters parameters { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) };
+        if (started)
+            filter.finishStereo (left, right, n, parameters);
+        else
+            filter.processStereo (left, right, n, parameters);
+    }
 
     vec::mul (left, ampEnvelopeOut.data, left, n);
     volumeAndPan.process (left, n, 0);

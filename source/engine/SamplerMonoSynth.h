@@ -44,8 +44,12 @@ public:
     // gain, drive) of one channel, whose calls across voices and channels keep render's order, then
     // the back (filter, amplitude envelope, pan and volume) of channels 0 and 1 at once. Each channel
     // comes out as render gives it.
+    // The filter's cutoff smoothing may go ahead of both: startBackStereo leaves the smoother's
+    // channel 0 to the caller when it returns true (see FilterStage::startStereo), and
+    // renderBackStereo is then told so.
     void renderFront (float* out, size_t numFrames, size_t channel);
-    void renderBackStereo (float* left, float* right, size_t numFrames);
+    bool startBackStereo (size_t numFrames);
+    void renderBackStereo (float* left, float* right, size_t numFrames, bool started = false);
     void setTransport (const TransportInfo& transport, bool playing, size_t startFrame) override;
     void setLegato (bool legato) override;
     bool updateActive() override;

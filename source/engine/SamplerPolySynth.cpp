@@ -4,6 +4,7 @@
 #include "../processor/ParameterIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 SamplerPolySynth::SamplerPolySynth (ParameterBufferList* list, ParameterList* parameters) : PolySynth (list, parameters)
@@ -134,17 +135,39 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
         // until its channel 1 is there, and then filters and places both at once. Each output is
         // summed in voice order, as before, and the delay does not feed the voices, so it can wait
         // for both.
+        // The filters' cutoff smoothing reads no audio, so it goes first, two voices side by side.
+        std::array<bool, numVoices> started {};
+        SamplerMonoSynth* waiting = nullptr;
+        const auto smoothing = FilterStage::smoothingParameters();
+        for (size_t i = 0; i < voices.size() && i < numVoices; ++i)
+        {
+            auto& v = *voices[i];
+            if (! v.active || ! (started[i] = v.startBackStereo (n)))
+                continue;
+            if (waiting == nullptr)
+            {
+                waiting = &v;
+                continue;
+            }
+            BiquadFilter::processSideBySide (waiting->filter.smoothingFilter, waiting->filter.cutoff.data,
+                                             v.filter.smoothingFilter, v.filter.cutoff.data, n, smoothing);
+            waiting = nullptr;
+        }
+        if (waiting != nullptr)
+            waiting->filter.smoothingFilter.process (waiting->filter.cutoff.data, n, 0, smoothing);
+
         vec::zero (left, n);
         vec::zero (right, n);
         for (auto& v : voices)
             if (v->active)
                 v->renderFront (v->scratch.data, n, 0);
-        for (auto& v : voices)
+        for (size_t i = 0; i < voices.size(); ++i)
         {
+            auto& v = voices[i];
             if (! v->active)
                 continue;
             v->renderFront (scratch.data, n, 1);
-            v->renderBackStereo (v->scratch.data, scratch.data, n);
+            v->renderBackStereo (v->scratch.data, scratch.data, n, i < numVoices && started[i]);
             vec::add (left, v->scratch.data, left, n);
             vec::add (right, scratch.data, right, n);
         }

@@ -294,6 +294,52 @@ TEST (BiquadFilter, SectionsGiveThePerSampleDirectFormToTheBit)
     }
 }
 
+TEST (BiquadFilter, StereoProcessGivesEachChannelWhatProcessingItAloneGives)
+{
+    // A sweeping cutoff redesigns every chunk of 64, past the designs the filter remembers; a NaN
+    // resonance makes some chunks' designs unusable, one of them the first of a call, where channel 1
+    // starts from the coefficients channel 0 ended with.
+    constexpr size_t kLength = 3000;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> left (kLength), right (kLength), hz (kLength), resonance (kLength, 6.0f);
+    for (size_t i = 0; i < kLength; ++i)
+    {
+        left[i] = (float) (std::sin (0.05 * (double) i) + 0.5 * std::sin (1.3 * (double) i));
+        right[i] = (float) std::sin (0.21 * (double) i + 1.0);
+        hz[i] = 200.0f + 5.0f * (float) i;
+    }
+    std::fill (resonance.begin() + 1280, resonance.begin() + 1344, nan); // a whole chunk, not a call's first
+    std::fill (resonance.begin() + 1429, resonance.begin() + 1500, nan); // the first chunk of the call at 1429
+    const size_t calls[] = { 1, 5, 64, 100, 3, 1256, 65, 1, 2, 1503 };
+
+    for (const bool buffered : { true, false })
+        for (int stages = 1; stages <= 3; ++stages)
+        {
+            SCOPED_TRACE (testing::Message() << stages << " stages, " << (buffered ? "buffered" : "constant"));
+            Filter stereo (BiquadType::lowpass, stages, 2), apart (BiquadType::lowpass, stages, 2);
+            stereo.filter.blockSize = apart.filter.blockSize = 64;
+            auto l = left, r = right, expectedL = left, expectedR = right;
+
+            size_t start = 0;
+            for (const size_t length : calls)
+            {
+                BiquadFilterParameters p = constants (1500.0f, 3.0f);
+                if (buffered)
+                {
+                    p.frequency.setBuffer (hz.data() + start);
+                    p.resonance.setBuffer (resonance.data() + start);
+                }
+                stereo.filter.processStereo (l.data() + start, r.data() + start, length, p);
+                apart.filter.process (expectedL.data() + start, length, 0, p);
+                apart.filter.process (expectedR.data() + start, length, 1, p);
+                start += length;
+            }
+            ASSERT_EQ (start, kLength);
+            EXPECT_EQ (l, expectedL);
+            EXPECT_EQ (r, expectedR);
+        }
+}
+
 TEST (BiquadFilter, PrepareAtANewRateRedesignsWithUnchangedParameters)
 {
     const auto p = constants (1000.0f, -3.0f);
