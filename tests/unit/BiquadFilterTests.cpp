@@ -340,6 +340,36 @@ TEST (BiquadFilter, StereoProcessGivesEachChannelWhatProcessingItAloneGives)
         }
 }
 
+TEST (BiquadFilter, TwoFiltersSideBySideEachGiveWhatTheyGiveAlone)
+{
+    // The two start from different coefficients; a NaN resonance leaves each with its own, so that
+    // only some calls find them agreeing.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const BiquadFilterParameters calls[] = { constants (3000.0f, nan), constants (800.0f, 2.0f), constants (3000.0f, nan),
+                                             constants (120.0f, -3.0f) };
+    for (int stages = 1; stages <= 3; ++stages)
+    {
+        SCOPED_TRACE (testing::Message() << stages << " stages");
+        Filter a (BiquadType::lowpass, stages), b (BiquadType::lowpass, stages);
+        Filter aloneA (BiquadType::lowpass, stages), aloneB (BiquadType::lowpass, stages);
+        auto x = sine (440.0, 256), y = sine (5000.0, 256);
+        a.run (x, constants (200.0f, 0.0f));
+        aloneA.run (x, constants (200.0f, 0.0f));
+        b.run (y, constants (9000.0f, 6.0f));
+        aloneB.run (y, constants (9000.0f, 6.0f));
+
+        for (const auto& p : calls)
+        {
+            auto expectedX = x, expectedY = y;
+            BiquadFilter::processSideBySide (a.filter, x.data(), b.filter, y.data(), x.size(), p);
+            aloneA.filter.process (expectedX.data(), expectedX.size(), 0, p);
+            aloneB.filter.process (expectedY.data(), expectedY.size(), 0, p);
+            ASSERT_EQ (x, expectedX);
+            ASSERT_EQ (y, expectedY);
+        }
+    }
+}
+
 TEST (BiquadFilter, PrepareAtANewRateRedesignsWithUnchangedParameters)
 {
     const auto p = constants (1000.0f, -3.0f);
