@@ -504,21 +504,27 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
     }
 }
 
-void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, BiquadFilter& second,
-                                      float* secondSamples, size_t numSamples, const BiquadFilterParameters& parameters)
+void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, const BiquadFilterParameters& firstParameters,
+                                      BiquadFilter& second, float* secondSamples,
+                                      const BiquadFilterParameters& secondParameters, size_t numSamples)
 {
-    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
-    if (&first == &second || chunked || first.preparedChannels < 1 || second.preparedChannels < 1
-        || first.stageCount() != second.stageCount() || numSamples == 0)
+    const auto oneChunk = [numSamples] (const BiquadFilter& f, const BiquadFilterParameters& p) {
+        return ! (p.frequency.useBuffer && p.resonance.useBuffer) || f.blockSize >= numSamples;
+    };
+    if (&first == &second || ! oneChunk (first, firstParameters) || ! oneChunk (second, secondParameters)
+        || first.preparedChannels < 1 || second.preparedChannels < 1 || first.stageCount() != second.stageCount()
+        || numSamples == 0)
     {
-        first.process (firstSamples, numSamples, 0, parameters);
-        second.process (secondSamples, numSamples, 0, parameters);
+        first.process (firstSamples, numSamples, 0, firstParameters);
+        second.process (secondSamples, numSamples, 0, secondParameters);
         return;
     }
 
     // One chunk each; the filters are independent, so only their coefficients must agree.
-    first.updateCoefficients (parameters.frequency.at (0), parameters.resonance.at (0), parameters.gain.at (0), 0);
-    second.updateCoefficients (parameters.frequency.at (0), parameters.resonance.at (0), parameters.gain.at (0), 0);
+    first.updateCoefficients (firstParameters.frequency.at (0), firstParameters.resonance.at (0),
+                              firstParameters.gain.at (0), 0);
+    second.updateCoefficients (secondParameters.frequency.at (0), secondParameters.resonance.at (0),
+                               secondParameters.gain.at (0), 0);
     const auto& a = first.coefficients;
     const auto& b = second.coefficients;
     if (a.ff0 == b.ff0 && a.ff1 == b.ff1 && a.ff2 == b.ff2 && a.fb1 == b.fb1 && a.fb2 == b.fb2)

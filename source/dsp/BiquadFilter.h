@@ -110,10 +110,11 @@ public:
     // Channels 0 and 1 with the same parameters, filtered side by side: each gets exactly what
     // process on channel 0 and then on channel 1 gives it.
     void processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters);
-    // Channel 0 of two filters with the same parameters, side by side where their coefficients
-    // agree: each gets exactly what its own process gives.
-    static void processSideBySide (BiquadFilter& first, float* firstSamples, BiquadFilter& second, float* secondSamples,
-                                   size_t numSamples, const BiquadFilterParameters& parameters);
+    // Channel 0 of two filters, each with its own parameters, side by side where their coefficients
+    // agree and each filters the call as one chunk: each gets exactly what its own process gives.
+    static void processSideBySide (BiquadFilter& first, float* firstSamples, const BiquadFilterParameters& firstParameters,
+                                   BiquadFilter& second, float* secondSamples,
+                                   const BiquadFilterParameters& secondParameters, size_t numSamples);
 
     // Whether two prepared channels hold the same memory in every section, and a copy of one
     // channel's memory into another: owners whose channels share an input filter it once.

@@ -149,8 +149,8 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
                 waiting = &v;
                 continue;
             }
-            BiquadFilter::processSideBySide (waiting->filter.smoothingFilter, waiting->filter.cutoff.data,
-                                             v.filter.smoothingFilter, v.filter.cutoff.data, n, smoothing);
+            BiquadFilter::processSideBySide (waiting->filter.smoothingFilter, waiting->filter.cutoff.data, smoothing,
+                                             v.filter.smoothingFilter, v.filter.cutoff.data, smoothing, n);
             waiting = nullptr;
         }
         if (waiting != nullptr)

@@ -361,7 +361,7 @@ TEST (BiquadFilter, TwoFiltersSideBySideEachGiveWhatTheyGiveAlone)
         for (const auto& p : calls)
         {
             auto expectedX = x, expectedY = y;
-            BiquadFilter::processSideBySide (a.filter, x.data(), b.filter, y.data(), x.size(), p);
+            BiquadFilter::processSideBySide (a.filter, x.data(), p, b.filter, y.data(), p, x.size());
             aloneA.filter.process (expectedX.data(), expectedX.size(), 0, p);
             aloneB.filter.process (expectedY.data(), expectedY.size(), 0, p);
             ASSERT_EQ (x, expectedX);
