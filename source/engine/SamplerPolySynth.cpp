@@ -112,7 +112,7 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
 {
     if (right == left || numChannels != 2)
     {
-        // One channel after the other into the same output, as the voices' render gives them.
+        // Mono output, or voices without two channels: whole voices, one channel after the other.
         float* outputs[2] = { left, right };
         for (size_t c = 0; c < 2; ++c)
         {
@@ -135,6 +135,7 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
         // until its channel 1 is there, and then filters and places both at once. Each output is
         // summed in voice order, as before, and the delay does not feed the voices, so it can wait
         // for both.
+        //
         // The filters' cutoff smoothing reads no audio, so it goes first, two voices side by side.
         std::array<bool, numVoices> started {};
         SamplerMonoSynth* waiting = nullptr;
