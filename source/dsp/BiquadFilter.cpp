@@ -235,6 +235,140 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     next.y2 = out2[1];
 }
 
+void DirectFormBiquadState::filterPair (DirectFormBiquadState& other, float* a, float* b, size_t numSamples,
+                                        const BiquadCoefficients& c) noexcept
+{
+    const double b0 = c.ff0, b1 = c.ff1, b2 = c.ff2, a1 = c.fb1, a2 = c.fb2;
+
+    // Lane 0 is this section on a, lane 1 the other on b: the same arithmetic as filter, in the same
+    // order, so a sample of both lanes is one pair of vector operations.
+    alignas (16) double in1[2] = { x1, other.x1 };
+    alignas (16) double in2[2] = { x2, other.x2 };
+    alignas (16) double out1[2] = { y1, other.y1 };
+    alignas (16) double out2[2] = { y2, other.y2 };
+
+#pragma GCC unroll 4
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        alignas (16) const double in[2] = { (double) a[i], (double) b[i] };
+        alignas (16) double out[2];
+#pragma omp simd
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+            in2[lane] = in1[lane];
+            in1[lane] = in[lane];
+            out2[lane] = out1[lane];
+            out1[lane] = out[lane];
+        }
+        a[i] = (float) out[0];
+        b[i] = (float) out[1];
+    }
+
+    x1 = in1[0];
+    x2 = in2[0];
+    y1 = out1[0];
+    y2 = out2[0];
+    other.x1 = in1[1];
+    other.x2 = in2[1];
+    other.y1 = out1[1];
+    other.y2 = out2[1];
+}
+
+void DirectFormBiquadState::filterCascadePair (DirectFormBiquadState& next, DirectFormBiquadState& otherFirst,
+                                               DirectFormBiquadState& otherNext, float* a, float* b, size_t numSamples,
+                                               const BiquadCoefficients& c) noexcept
+{
+    // filterCascade's scheme on two channels at once: one vector holds the first sections of a and b,
+    // another the next sections, which run kLag samples behind on the first ones' outputs. Those
+    // outputs, rounded to float as filterCascade writes them, stay in registers instead of going
+    // through the buffers: only the next sections write.
+    using Pair = double __attribute__ ((vector_size (16)));
+    constexpr size_t kLag = 4;
+    const Pair b0 = { c.ff0, c.ff0 }, b1 = { c.ff1, c.ff1 }, b2 = { c.ff2, c.ff2 }, a1 = { c.fb1, c.fb1 },
+               a2 = { c.fb2, c.fb2 };
+    using FloatPair = float __attribute__ ((vector_size (8)));
+    // As one vector conversion each way: written element by element, GCC 12's -O3 drops the round
+    // trip altogether.
+    const auto rounded = [] (Pair y) noexcept { return __builtin_convertvector (__builtin_convertvector (y, FloatPair), Pair); };
+
+    Pair in1 = { x1, otherFirst.x1 }, in2 = { x2, otherFirst.x2 }, out1 = { y1, otherFirst.y1 },
+         out2 = { y2, otherFirst.y2 };
+    Pair nextIn1 = { next.x1, otherNext.x1 }, nextIn2 = { next.x2, otherNext.x2 }, nextOut1 = { next.y1, otherNext.y1 },
+         nextOut2 = { next.y2, otherNext.y2 };
+
+    // The first sections' rounded outputs that the next sections have yet to filter, oldest first.
+    Pair pending[kLag];
+
+    const auto first = [&] (size_t i) noexcept {
+        const Pair x = __builtin_convertvector ((FloatPair { a[i], b[i] }), Pair);
+        const Pair y = b0 * x + b1 * in1 + b2 * in2 - a1 * out1 - a2 * out2;
+        in2 = in1;
+        in1 = x;
+        out2 = out1;
+        out1 = y;
+        return rounded (y);
+    };
+    const auto second = [&] (size_t i, Pair x) noexcept {
+        const Pair y = b0 * x + b1 * nextIn1 + b2 * nextIn2 - a1 * nextOut1 - a2 * nextOut2;
+        nextIn2 = nextIn1;
+        nextIn1 = x;
+        nextOut2 = nextOut1;
+        nextOut1 = y;
+        const FloatPair output = __builtin_convertvector (y, FloatPair);
+        a[i] = output[0];
+        b[i] = output[1];
+    };
+
+    // The first sections alone on the first samples.
+    const size_t lead = std::min (kLag, numSamples);
+    for (size_t i = 0; i < lead; ++i)
+        pending[i] = first (i);
+
+    // In groups of kLag, so the pending outputs keep fixed places.
+    size_t i = kLag;
+    for (; i + kLag <= numSamples; i += kLag)
+    {
+#pragma GCC unroll 4
+        for (size_t k = 0; k < kLag; ++k)
+        {
+            const Pair x = pending[k];
+            pending[k] = first (i + k);
+            second (i + k - kLag, x);
+        }
+    }
+    // The rest, fewer than kLag samples.
+    size_t oldest = 0;
+    for (; i < numSamples; ++i)
+    {
+        const Pair x = pending[oldest];
+        pending[oldest] = first (i);
+        second (i - kLag, x);
+        oldest = (oldest + 1) % kLag;
+    }
+
+    // The next sections alone on the last samples.
+    for (size_t k = 0; k < lead; ++k)
+        second (numSamples - lead + k, pending[(oldest + k) % kLag]);
+
+    x1 = in1[0];
+    x2 = in2[0];
+    y1 = out1[0];
+    y2 = out2[0];
+    otherFirst.x1 = in1[1];
+    otherFirst.x2 = in2[1];
+    otherFirst.y1 = out1[1];
+    otherFirst.y2 = out2[1];
+    next.x1 = nextIn1[0];
+    next.x2 = nextIn2[0];
+    next.y1 = nextOut1[0];
+    next.y2 = nextOut2[0];
+    otherNext.x1 = nextIn1[1];
+    otherNext.x2 = nextIn2[1];
+    otherNext.y1 = nextOut1[1];
+    otherNext.y2 = nextOut2[1];
+}
+
 bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept
 {
     const double mine[] = { x1, x2, y1, y2 };
@@ -297,6 +431,7 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
         designed.design (frequency, resonance, gain, type);
         if (isUsable (designed))
             coefficients = designed;
+        coefficientsFollowDesign = false;
         return;
     }
 
@@ -315,6 +450,7 @@ void BiquadFilter::updateCoefficients (float frequency, float resonance, float g
     }
     if (d.usable)
         coefficients = d.coefficients;
+    coefficientsFollowDesign = d.usable;
 }
 
 void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters)
@@ -324,7 +460,6 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
 
     const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
     const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-    const size_t sections = stageCount();
 
     for (size_t offset = 0; offset < numSamples; offset += chunkLength)
     {
@@ -332,15 +467,105 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
         updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
                             offset / chunkLength);
 
-        // Sections in pairs, side by side; an odd one left over on its own.
-        float* chunk = samples + offset;
-        size_t s = 0;
-        for (; s + 1 < sections; s += 2)
-            state (channel, s).filterCascade (state (channel, s + 1), chunk, length, coefficients);
-        if (s < sections)
-            state (channel, s).filter (chunk, length, coefficients);
-        for (s = 0; s < sections; ++s)
-            state (channel, s).afterChunk();
+        filterSections (samples + offset, length, channel);
+    }
+}
+
+void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters)
+{
+    if (preparedChannels < 2 || numSamples == 0 || left == right)
+    {
+        process (left, numSamples, 0, parameters);
+        process (right, numSamples, 1, parameters);
+        return;
+    }
+
+    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
+    const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
+
+    for (size_t offset = 0; offset < numSamples; offset += chunkLength)
+    {
+        const size_t length = std::min (chunkLength, numSamples - offset);
+        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
+                            offset / chunkLength);
+
+        // Channel 1 would start from the coefficients channel 0 ended with, not from those channel 0
+        // started with: the two see the same coefficients in every chunk only once a usable design
+        // is in place from the first chunk on. Otherwise they go one after the other; designing the
+        // first chunk again finds it cached and changes nothing.
+        if (offset == 0 && ! coefficientsFollowDesign)
+        {
+            process (left, numSamples, 0, parameters);
+            process (right, numSamples, 1, parameters);
+            return;
+        }
+
+        filterSectionsSideBySide (*this, 0, left + offset, *this, 1, right + offset, length);
+    }
+}
+
+void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, const BiquadFilterParameters& firstParameters,
+                                      BiquadFilter& second, float* secondSamples,
+                                      const BiquadFilterParameters& secondParameters, size_t numSamples)
+{
+    const auto oneChunk = [numSamples] (const BiquadFilter& f, const BiquadFilterParameters& p) {
+        return ! (p.frequency.useBuffer && p.resonance.useBuffer) || f.blockSize >= numSamples;
+    };
+    if (&first == &second || ! oneChunk (first, firstParameters) || ! oneChunk (second, secondParameters)
+        || first.preparedChannels < 1 || second.preparedChannels < 1 || first.stageCount() != second.stageCount()
+        || numSamples == 0)
+    {
+        first.process (firstSamples, numSamples, 0, firstParameters);
+        second.process (secondSamples, numSamples, 0, secondParameters);
+        return;
+    }
+
+    // One chunk each; the filters are independent, so only their coefficients must agree.
+    first.updateCoefficients (firstParameters.frequency.at (0), firstParameters.resonance.at (0),
+                              firstParameters.gain.at (0), 0);
+    second.updateCoefficients (secondParameters.frequency.at (0), secondParameters.resonance.at (0),
+                               secondParameters.gain.at (0), 0);
+    const auto& a = first.coefficients;
+    const auto& b = second.coefficients;
+    if (a.ff0 == b.ff0 && a.ff1 == b.ff1 && a.ff2 == b.ff2 && a.fb1 == b.fb1 && a.fb2 == b.fb2)
+    {
+        filterSectionsSideBySide (first, 0, firstSamples, second, 0, secondSamples, numSamples);
+        return;
+    }
+    first.filterSections (firstSamples, numSamples, 0);
+    second.filterSections (secondSamples, numSamples, 0);
+}
+
+void BiquadFilter::filterSections (float* samples, size_t numSamples, size_t channel) noexcept
+{
+    // Sections in pairs, side by side; an odd one left over on its own.
+    const size_t sections = stageCount();
+    size_t s = 0;
+    for (; s + 1 < sections; s += 2)
+        state (channel, s).filterCascade (state (channel, s + 1), samples, numSamples, coefficients);
+    if (s < sections)
+        state (channel, s).filter (samples, numSamples, coefficients);
+    for (s = 0; s < sections; ++s)
+        state (channel, s).afterChunk();
+}
+
+void BiquadFilter::filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
+                                             size_t secondChannel, float* b, size_t numSamples) noexcept
+{
+    // Both with first's coefficients, which the caller has found to be second's too.
+    const auto& c = first.coefficients;
+    const size_t sections = first.stageCount();
+    size_t s = 0;
+    for (; s + 1 < sections; s += 2)
+        first.state (firstChannel, s)
+            .filterCascadePair (first.state (firstChannel, s + 1), second.state (secondChannel, s),
+                                second.state (secondChannel, s + 1), a, b, numSamples, c);
+    if (s < sections)
+        first.state (firstChannel, s).filterPair (second.state (secondChannel, s), a, b, numSamples, c);
+    for (s = 0; s < sections; ++s)
+    {
+        first.state (firstChannel, s).afterChunk();
+        second.state (secondChannel, s).afterChunk();
     }
 }
 

@@ -74,6 +74,14 @@ public:
     // they are there), but with the two sections computed side by side.
     void filterCascade (DirectFormBiquadState& next, float* samples, size_t numSamples,
                         const BiquadCoefficients& c) noexcept;
+    // Filters a through this section and b through other with the same coefficients, each with the
+    // result and memory that a filter call of its own gives, but with the two computed side by side.
+    void filterPair (DirectFormBiquadState& other, float* a, float* b, size_t numSamples,
+                     const BiquadCoefficients& c) noexcept;
+    // filterCascade of this section and next on a, and of otherFirst and otherNext on b, with the
+    // same coefficients, all four side by side: each channel gets what its own cascade gives.
+    void filterCascadePair (DirectFormBiquadState& next, DirectFormBiquadState& otherFirst, DirectFormBiquadState& otherNext,
+                            float* a, float* b, size_t numSamples, const BiquadCoefficients& c) noexcept;
     // Whether both memories hold the same bits, so that the same input gives the same output.
     bool sameMemory (const DirectFormBiquadState& other) const noexcept;
 
@@ -99,6 +107,14 @@ public:
     // taken, so no parameter value can make the filter blow up. A channel that was not prepared
     // passes unchanged.
     void process (float* samples, size_t numSamples, size_t channel, const BiquadFilterParameters& parameters) override;
+    // Channels 0 and 1 with the same parameters, filtered side by side: each gets exactly what
+    // process on channel 0 and then on channel 1 gives it.
+    void processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters);
+    // Channel 0 of two filters, each with its own parameters, side by side where their coefficients
+    // agree and each filters the call as one chunk: each gets exactly what its own process gives.
+    static void processSideBySide (BiquadFilter& first, float* firstSamples, const BiquadFilterParameters& firstParameters,
+                                   BiquadFilter& second, float* secondSamples,
+                                   const BiquadFilterParameters& secondParameters, size_t numSamples);
 
     // Whether two prepared channels hold the same memory in every section, and a copy of one
     // channel's memory into another: owners whose channels share an input filter it once.
@@ -133,6 +149,11 @@ private:
     static constexpr size_t kRememberedDesigns = 16;
 
     void updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept;
+    // A chunk of one channel through every section with the current coefficients.
+    void filterSections (float* samples, size_t numSamples, size_t channel) noexcept;
+    // The same on a channel of first and one of second, side by side, with first's coefficients.
+    static void filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
+                                          size_t secondChannel, float* b, size_t numSamples) noexcept;
     size_t stageCount() const noexcept { return preparedChannels > 0 ? states.size() / (size_t) preparedChannels : 0; }
     DirectFormBiquadState& state (size_t channel, size_t stage) noexcept
     {
@@ -147,4 +168,8 @@ private:
     std::vector<DirectFormBiquadState> states;
     int preparedChannels = 0;
     std::array<Design, kRememberedDesigns> designs {};
+    // The coefficients are the design of the cached parameters; false while they are older ones
+    // kept because that design was unusable (then a later channel, starting from where the one
+    // before left the coefficients, need not see the same ones).
+    bool coefficientsFollowDesign = false;
 };

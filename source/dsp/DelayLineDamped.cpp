@@ -29,17 +29,37 @@ void DelayLineDamped::reset()
     dampingFilter.clear();
 }
 
-void DelayLineDamped::processFeedback (float* samples, size_t numSamples, size_t channel)
+BiquadFilterParameters DelayLineDamped::dampingParameters() const noexcept
 {
-    const auto n = std::min (numSamples, kMaxBlockSamples);
-
     BiquadFilterParameters p;
     p.frequency.setBuffer (dampingFrequency.data);
     p.resonance.setBuffer (dampingResonance.data);
     p.gain.setConstant (0.0f);
+    return p;
+}
 
+void DelayLineDamped::processFeedback (float* samples, size_t numSamples, size_t channel)
+{
+    const auto n = std::min (numSamples, kMaxBlockSamples);
     vec::copy (samples, dampingWork.data, n);
-    dampingFilter.process (dampingWork.data, n, channel, p);
+    dampingFilter.process (dampingWork.data, n, channel, dampingParameters());
+    blendDamping (samples, n);
+}
+
+void DelayLineDamped::processFeedbackSideBySide (DelayLineDamped& first, float* firstSamples, DelayLineDamped& second,
+                                                 float* secondSamples, size_t numSamples)
+{
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    vec::copy (firstSamples, first.dampingWork.data, n);
+    vec::copy (secondSamples, second.dampingWork.data, n);
+    BiquadFilter::processSideBySide (first.dampingFilter, first.dampingWork.data, first.dampingParameters(),
+                                     second.dampingFilter, second.dampingWork.data, second.dampingParameters(), n);
+    first.blendDamping (firstSamples, n);
+    second.blendDamping (secondSamples, n);
+}
+
+void DelayLineDamped::blendDamping (float* samples, size_t n) noexcept
+{
     vec::sub (dampingWork.data, samples, dampingWork.data, n);
     multiplyAdd (dampingWork.data, damping.data, samples, samples, n);
 }

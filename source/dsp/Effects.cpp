@@ -232,15 +232,17 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
     const size_t chunk = std::min (blockSize, n);
     vec::mulC (parameters.preDelay, 0.001f, delaySeconds.data, n);
     vec::replaceNonFinite (delaySeconds.data, n, 0.0f);
+    BiquadFilterParameters lowCut;
+    lowCut.frequency.setBuffer (parameters.lowCut);
+    lowCut.resonance.setBuffer (lowCutResonance.data);
+    lowCut.gain.setConstant (0.0f);
+    if (stereo)
+        lowCutFilter.processStereo (left, right, n, lowCut);
+    else
+        lowCutFilter.process (left, n, 0, lowCut);
     for (size_t c = 0; c < channels; ++c)
     {
         float* signal = outputs[c];
-
-        BiquadFilterParameters lowCut;
-        lowCut.frequency.setBuffer (parameters.lowCut);
-        lowCut.resonance.setBuffer (lowCutResonance.data);
-        lowCut.gain.setConstant (0.0f);
-        lowCutFilter.process (signal, n, c, lowCut);
 
         // The pre-delay reads each chunk before writing it, so its chunks stay shorter than its
         // shortest delay.

@@ -92,8 +92,12 @@ void PitchShiftedDelay::processPair (float* left, float* right, size_t numSample
         for (size_t ch = 0; ch < 2; ++ch)
             readLoop (channels[ch] + o, loops[ch], outputs[ch], c, ch, parameters, o);
         shifter.processPair (loops[0], loops[1], c, shiftParameters (parameters, o));
+        // Both channels' loop filters side by side; nothing but the filters reads the loops
+        // before the writes.
+        loopHighpass.processStereo (loops[0], loops[1], c, highpassParameters());
+        loopLowpass.processStereo (loops[0], loops[1], c, lowpassParameters (parameters, c, o));
         for (size_t ch = 0; ch < 2; ++ch)
-            filterAndWrite (channels[ch] + o, loops[ch], outputs[ch], c, ch, parameters, o);
+            write (channels[ch] + o, loops[ch], outputs[ch], c, ch);
     }
 }
 
@@ -132,12 +136,23 @@ void PitchShiftedDelay::readLoop (const float* x, float* loop, float* out, size_
 void PitchShiftedDelay::filterAndWrite (float* x, float* loop, const float* out, size_t c, size_t channel,
                                         const PitchShiftedDelayParameters& parameters, size_t o)
 {
+    loopHighpass.process (loop, c, channel, highpassParameters());
+    loopLowpass.process (loop, c, channel, lowpassParameters (parameters, c, o));
+    write (x, loop, out, c, channel);
+}
+
+BiquadFilterParameters PitchShiftedDelay::highpassParameters() noexcept
+{
     BiquadFilterParameters highpass;
     highpass.frequency.setConstant (50.0f);
     highpass.resonance.setConstant (-8.0f);
     highpass.gain.setConstant (0.0f);
-    loopHighpass.process (loop, c, channel, highpass);
+    return highpass;
+}
 
+BiquadFilterParameters PitchShiftedDelay::lowpassParameters (const PitchShiftedDelayParameters& parameters, size_t c,
+                                                             size_t o) noexcept
+{
     const auto& colour = parameters.colour;
     if (colour.useBuffer)
         vec::mulC (colour.buffer + o, 0.6f, lowpassFrequency.data, c);
@@ -147,8 +162,11 @@ void PitchShiftedDelay::filterAndWrite (float* x, float* loop, const float* out,
     lowpass.frequency.setBuffer (lowpassFrequency.data);
     lowpass.resonance.setConstant (-8.0f);
     lowpass.gain.setConstant (0.0f);
-    loopLowpass.process (loop, c, channel, lowpass);
+    return lowpass;
+}
 
+void PitchShiftedDelay::write (float* x, const float* loop, const float* out, size_t c, size_t channel)
+{
     line.buffers[channel].write (loop, (int) c);
     vec::copy (out, x, c);
 }

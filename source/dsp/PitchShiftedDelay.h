@@ -45,6 +45,12 @@ private:
                    const PitchShiftedDelayParameters& parameters, size_t offset);
     void filterAndWrite (float* x, float* loop, const float* out, size_t numSamples, size_t channel,
                          const PitchShiftedDelayParameters& parameters, size_t offset);
+    // The loop filters' parameters of a chunk: the lowpass follows the colour.
+    static BiquadFilterParameters highpassParameters() noexcept;
+    BiquadFilterParameters lowpassParameters (const PitchShiftedDelayParameters& parameters, size_t numSamples,
+                                              size_t offset) noexcept;
+    // The filtered loop into the line, and x becomes out.
+    void write (float* x, const float* loop, const float* out, size_t numSamples, size_t channel);
 
     FloatBuffer feedbackSignal;
     FloatBuffer loopSignal;

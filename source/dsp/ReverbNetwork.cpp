@@ -135,9 +135,15 @@ void Reverb::processChunk (float* left, float* right, size_t c, const float* col
         vec::mulC (damping, 0.01f, line.damping.data, c);
         vec::mulC (taps[k].delayTimes.data + o, 0.001f, delaySeconds.data, c);
         line.readers[0].read (delaySeconds.data, out, line.buffers[0], (int) c);
-        line.processFeedback (out, c, 0);
-        vec::mul (out, feedbackGains.data + o, out, c);
     }
+    // The lines are independent until the mix below: their damping runs two lines side by side.
+    for (size_t k = 0; k + 1 < lineCount; k += 2)
+        DelayLineDamped::processFeedbackSideBySide (*taps[k].line, lineOutputs[k].data, *taps[k + 1].line,
+                                                    lineOutputs[k + 1].data, c);
+    if (lineCount % 2 != 0)
+        taps[lineCount - 1].line->processFeedback (lineOutputs[lineCount - 1].data, c, 0);
+    for (size_t k = 0; k < lineCount; ++k)
+        vec::mul (lineOutputs[k].data, feedbackGains.data + o, lineOutputs[k].data, c);
 
     float* f0 = lineOutputs[0].data;
     float* f1 = lineOutputs[1].data;

@@ -59,40 +59,124 @@ void FilterStage::process (float* io, size_t n, size_t channel, const FilterStag
     if (! on || parameters.cutoff == nullptr)
         return;
 
+    const float* sum = sumCutoff (n, channel, parameters);
+    const auto filter = mainParameters (parameters);
+    const size_t chunk = chunkLength (filter, n);
+    if (! takeChannel0Cutoff (sum, n, channel, chunk))
+        ownCutoff (sum, n, channel, chunk);
+    mainFilter.process (io, n, channel, filter);
+}
+
+void FilterStage::processStereo (float* left, float* right, size_t n, const FilterStageParameters& parameters)
+{
+    if (! on || parameters.cutoff == nullptr)
+        return;
+    if (numChannels != 2 || left == right)
+    {
+        process (left, n, 0, parameters);
+        process (right, n, 1, parameters);
+        return;
+    }
+
+    startStereo (n, parameters);
+    smoothingFilter.process (cutoff.data, n, 0, smoothingParameters());
+    finishStereo (left, right, n, parameters);
+}
+
+bool FilterStage::startStereo (size_t n, const FilterStageParameters& parameters) noexcept
+{
+    if (! on || parameters.cutoff == nullptr || numChannels != 2)
+        return false;
+    const size_t chunk = chunkLength (mainParameters (parameters), n);
+    startOwnCutoff (sumCutoff (n, 0, parameters), n, 0, chunk);
+    return true;
+}
+
+BiquadFilterParameters FilterStage::smoothingParameters() noexcept
+{
+    BiquadFilterParameters smoothing;
+    smoothing.frequency.setConstant (100.0f);
+    smoothing.resonance.setConstant (-3.0f);
+    return smoothing;
+}
+
+void FilterStage::finishStereo (float* left, float* right, size_t n, const FilterStageParameters& parameters)
+{
+    const auto filter = mainParameters (parameters);
+    const size_t chunk = chunkLength (filter, n);
+    cutoffToHz (n, chunk);
+
+    // Channel 1's cutoff work touches neither channel 0's signal nor the main filter, so it can run
+    // before channel 0 is filtered.
+    const float* sum = sumCutoff (n, 1, parameters);
+    if (takeChannel0Cutoff (sum, n, 1, chunk))
+    {
+        mainFilter.processStereo (left, right, n, filter);
+        return;
+    }
+
+    // Channel 1 smooths its own cutoff into the buffer channel 0 reads: channel 0 goes first.
+    mainFilter.process (left, n, 0, filter);
+    ownCutoff (sum, n, 1, chunk);
+    mainFilter.process (right, n, 1, filter);
+}
+
+const float* FilterStage::sumCutoff (size_t n, size_t channel, const FilterStageParameters& parameters) noexcept
+{
     float* sum = channel == 0 ? channel0Sum.data : channelSum.data;
     vec::add (parameters.cutoff, cutoffOffset.data, sum, n);
     // The last channel publishes the modulated cutoff for the display; earlier channels leave the
     // parameter alone, so the offset is added once.
     if (channel + 1 == (size_t) numChannels)
         vec::copy (sum, parameters.cutoff, n);
+    return sum;
+}
 
+BiquadFilterParameters FilterStage::mainParameters (const FilterStageParameters& parameters) const noexcept
+{
     BiquadFilterParameters filter;
     filter.frequency.setBuffer (cutoff.data);
     filter.resonance.value = -3.0f;
     filter.resonance.setBuffer (parameters.resonance);
+    return filter;
+}
+
+size_t FilterStage::chunkLength (const BiquadFilterParameters& filter, size_t n) const noexcept
+{
     // The filter designs its coefficients from the first sample of each chunk it filters, so only
     // those samples are held in range and turned into Hz.
-    const size_t chunk = filter.resonance.useBuffer ? std::max<size_t> (mainFilter.blockSize, 1) : n;
+    return filter.resonance.useBuffer ? std::max<size_t> (mainFilter.blockSize, 1) : n;
+}
 
-    if (! takeChannel0Cutoff (sum, n, channel, chunk))
+void FilterStage::ownCutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
+{
+    startOwnCutoff (sum, n, channel, chunk);
+    smoothingFilter.process (cutoff.data, n, channel, smoothingParameters());
+    cutoffToHz (n, chunk);
+}
+
+void FilterStage::startOwnCutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
+{
+    if (channel == 0)
     {
-        if (channel == 0)
-        {
-            for (size_t c = 1; c < followsChannel0.size(); ++c)
-                followsChannel0[c] = smoothingFilter.sameMemory (0, c) ? 1 : 0;
-            channel0Length = n;
-            channel0Chunk = chunk;
-        }
-        else
-        {
-            // This channel's own result replaces channel 0's in cutoff.
-            channel0Length = 0;
-        }
-        vec::copy (sum, cutoff.data, n);
-        smoothCutoff (n, channel, chunk);
+        for (size_t c = 1; c < followsChannel0.size(); ++c)
+            followsChannel0[c] = smoothingFilter.sameMemory (0, c) ? 1 : 0;
+        channel0Length = n;
+        channel0Chunk = chunk;
     }
+    else
+    {
+        // This channel's own result replaces channel 0's in cutoff.
+        channel0Length = 0;
+    }
+    vec::copy (sum, cutoff.data, n);
+}
 
-    mainFilter.process (io, n, channel, filter);
+void FilterStage::cutoffToHz (size_t n, size_t chunk) noexcept
+{
+    const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
+    for (size_t i = 0; i < n; i += chunk)
+        cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
 }
 
 bool FilterStage::takeChannel0Cutoff (const float* sum, size_t n, size_t channel, size_t chunk) noexcept
@@ -105,16 +189,4 @@ bool FilterStage::takeChannel0Cutoff (const float* sum, size_t n, size_t channel
         return false;
     smoothingFilter.copyMemory (0, channel);
     return true;
-}
-
-void FilterStage::smoothCutoff (size_t n, size_t channel, size_t chunk) noexcept
-{
-    BiquadFilterParameters smoothing;
-    smoothing.frequency.setConstant (100.0f);
-    smoothing.resonance.setConstant (-3.0f);
-    smoothingFilter.process (cutoff.data, n, channel, smoothing);
-
-    const float highest = hzToNote ((float) (kHighestCutoffRatio * sampleRate));
-    for (size_t i = 0; i < n; i += chunk)
-        cutoff[i] = noteToHz (std::min (std::max (cutoff[i], kLowestCutoffNote), highest));
 }

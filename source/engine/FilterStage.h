@@ -28,6 +28,15 @@ public:
     // Lowpass, highpass, bandpass or notch; any change starts the filter from silence.
     void setType (int type) noexcept;
     void process (float* io, size_t numFrames, size_t channel, const FilterStageParameters& parameters);
+    // Channels 0 and 1 of a stereo stage: each gets exactly what process on channel 0 and then on
+    // channel 1 gives, but where both filter with the same cutoff they are filtered side by side.
+    void processStereo (float* left, float* right, size_t numFrames, const FilterStageParameters& parameters);
+    // processStereo in steps, for an owner that smooths several stages' cutoffs side by side:
+    // startStereo, then (only when it returned true) smoothingFilter's channel 0 on cutoff with
+    // smoothingParameters, then finishStereo with the same parameters.
+    bool startStereo (size_t numFrames, const FilterStageParameters& parameters) noexcept;
+    void finishStereo (float* left, float* right, size_t numFrames, const FilterStageParameters& parameters);
+    static BiquadFilterParameters smoothingParameters() noexcept;
     // Filter memories, cutoff smoothing and envelope as a new stage has them.
     void startAfresh() noexcept;
 
@@ -47,8 +56,16 @@ private:
     // its summed cutoff is channel 0's to the bit. Then its own smoother would give exactly what
     // channel 0's gave, and it takes over channel 0's memory.
     bool takeChannel0Cutoff (const float* sum, size_t numFrames, size_t channel, size_t chunk) noexcept;
-    // Smooths the summed cutoff in cutoff and turns the first sample of every chunk into Hz.
-    void smoothCutoff (size_t numFrames, size_t channel, size_t chunk) noexcept;
+    // The channel's summed cutoff (parameter plus offset); the last channel also writes it back.
+    const float* sumCutoff (size_t numFrames, size_t channel, const FilterStageParameters& parameters) noexcept;
+    // The main filter's parameters of a sub-block, and the length of the chunks it designs for.
+    BiquadFilterParameters mainParameters (const FilterStageParameters& parameters) const noexcept;
+    size_t chunkLength (const BiquadFilterParameters& filterParameters, size_t numFrames) const noexcept;
+    // The smoothed cutoff of a channel that cannot take channel 0's, into cutoff: the summed cutoff
+    // goes in, is smoothed, and the first sample of every chunk is turned into Hz.
+    void ownCutoff (const float* sum, size_t numFrames, size_t channel, size_t chunk) noexcept;
+    void startOwnCutoff (const float* sum, size_t numFrames, size_t channel, size_t chunk) noexcept;
+    void cutoffToHz (size_t numFrames, size_t chunk) noexcept;
 
     // Channel 0's summed cutoff of its last call, with the length and chunk it was converted for.
     FloatBuffer channel0Sum;

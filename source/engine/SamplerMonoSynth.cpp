@@ -449,6 +449,19 @@ void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
 {
     using namespace ParameterIds;
 
+    renderFront (out, n, channel);
+
+    if (filter.on)
+        filter.process (out, n, channel, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+
+    vec::mul (out, ampEnvelopeOut.data, out, n);
+    volumeAndPan.process (out, n, channel);
+}
+
+void SamplerMonoSynth::renderFront (float* out, size_t n, size_t channel)
+{
+    using namespace ParameterIds;
+
     renderEngine (out, n, channel);
 
     GainParameters gain;
@@ -458,11 +471,33 @@ void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
     // A stage that is off passes the signal unchanged, so its buffers are not even fetched.
     if (drive.on)
         drive.process (out, n, channel, { parameterBuffer (PreFilterDrive), parameterBuffer (PreFilterStrength), parameterBuffer (PreFilterBlend) });
-    if (filter.on)
-        filter.process (out, n, channel, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+}
 
-    vec::mul (out, ampEnvelopeOut.data, out, n);
-    volumeAndPan.process (out, n, channel);
+bool SamplerMonoSynth::startBackStereo (size_t n)
+{
+    using namespace ParameterIds;
+    return filter.on && filter.startStereo (n, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
+}
+
+void SamplerMonoSynth::renderBackStereo (float* left, float* right, size_t n, bool started)
+{
+    using namespace ParameterIds;
+
+    // Both channels read the same cutoff copy: the first fetch makes it, and only the last channel
+    // writes into it.
+    if (filter.on)
+    {
+        const FilterStageParameters parameters { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) };
+        if (started)
+            filter.finishStereo (left, right, n, parameters);
+        else
+            filter.processStereo (left, right, n, parameters);
+    }
+
+    vec::mul (left, ampEnvelopeOut.data, left, n);
+    volumeAndPan.process (left, n, 0);
+    vec::mul (right, ampEnvelopeOut.data, right, n);
+    volumeAndPan.process (right, n, 1);
 }
 
 void SamplerMonoSynth::publishDisplay() noexcept

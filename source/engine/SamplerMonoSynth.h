@@ -40,6 +40,16 @@ public:
     void prepare (int channels, double rate) override;
     bool isSilent() override { return ampEnvelope.level == 0.0f; }
     void render (float* out, size_t numFrames, size_t channel) override;
+    // render in two parts, for a caller that has both channels at hand: the front (engine, sample
+    // gain, drive) of one channel, whose calls across voices and channels keep render's order, then
+    // the back (filter, amplitude envelope, pan and volume) of channels 0 and 1 at once. Each channel
+    // comes out as render gives it.
+    // The filter's cutoff smoothing may go ahead of both: startBackStereo leaves the smoother's
+    // channel 0 to the caller when it returns true (see FilterStage::startStereo), and
+    // renderBackStereo is then told so.
+    void renderFront (float* out, size_t numFrames, size_t channel);
+    bool startBackStereo (size_t numFrames);
+    void renderBackStereo (float* left, float* right, size_t numFrames, bool started = false);
     void setTransport (const TransportInfo& transport, bool playing, size_t startFrame) override;
     void setLegato (bool legato) override;
     bool updateActive() override;
@@ -80,6 +90,8 @@ public:
     TandroDSP::ADSR ampEnvelope, modEnvelope;
     FloatBuffer modEnvelopeOut;
     VolumeAndPanStage volumeAndPan;
+    // scratch is free during the audio render: the poly synth keeps the voice's channel 0 in it
+    // there, between the two channels' fronts.
     FloatBuffer ampEnvelopeOut, offsetModulation, scratch;
 
     // Mod wheel 1, slide 1, pressure 1, mod wheel 2, slide 2, pressure 2.

@@ -4,6 +4,7 @@
 #include "../processor/ParameterIds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 SamplerPolySynth::SamplerPolySynth (ParameterBufferList* list, ParameterList* parameters) : PolySynth (list, parameters)
@@ -109,19 +110,70 @@ void SamplerPolySynth::processLfos (SamplerMonoSynth& v, size_t voiceIndex, size
 
 void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
 {
-    float* outputs[2] = { left, right };
-    for (size_t c = 0; c < 2; ++c)
+    if (right == left || numChannels != 2)
     {
-        float* out = outputs[c];
-        vec::zero (out, n);
-        for (auto& v : voices)
+        // Mono output, or voices without two channels: whole voices, one channel after the other.
+        float* outputs[2] = { left, right };
+        for (size_t c = 0; c < 2; ++c)
         {
+            float* out = outputs[c];
+            vec::zero (out, n);
+            for (auto& v : voices)
+            {
+                if (! v->active)
+                    continue;
+                v->render (scratch.data, n, c);
+                vec::add (out, scratch.data, out, n);
+            }
+            effects.processDelay (out, n, c, *bufferList);
+        }
+    }
+    else
+    {
+        // The engines run channel 0 of every voice, then channel 1 of every voice: they may draw
+        // random numbers and keep per-channel caches in that order. Each voice keeps its channel 0
+        // until its channel 1 is there, and then filters and places both at once. Each output is
+        // summed in voice order, as before, and the delay does not feed the voices, so it can wait
+        // for both.
+        //
+        // The filters' cutoff smoothing reads no audio, so it goes first, two voices side by side.
+        std::array<bool, numVoices> started {};
+        SamplerMonoSynth* waiting = nullptr;
+        const auto smoothing = FilterStage::smoothingParameters();
+        for (size_t i = 0; i < voices.size() && i < numVoices; ++i)
+        {
+            auto& v = *voices[i];
+            if (! v.active || ! (started[i] = v.startBackStereo (n)))
+                continue;
+            if (waiting == nullptr)
+            {
+                waiting = &v;
+                continue;
+            }
+            BiquadFilter::processSideBySide (waiting->filter.smoothingFilter, waiting->filter.cutoff.data, smoothing,
+                                             v.filter.smoothingFilter, v.filter.cutoff.data, smoothing, n);
+            waiting = nullptr;
+        }
+        if (waiting != nullptr)
+            waiting->filter.smoothingFilter.process (waiting->filter.cutoff.data, n, 0, smoothing);
+
+        vec::zero (left, n);
+        vec::zero (right, n);
+        for (auto& v : voices)
+            if (v->active)
+                v->renderFront (v->scratch.data, n, 0);
+        for (size_t i = 0; i < voices.size(); ++i)
+        {
+            auto& v = voices[i];
             if (! v->active)
                 continue;
-            v->render (scratch.data, n, c);
-            vec::add (out, scratch.data, out, n);
+            v->renderFront (scratch.data, n, 1);
+            v->renderBackStereo (v->scratch.data, scratch.data, n, i < numVoices && started[i]);
+            vec::add (left, v->scratch.data, left, n);
+            vec::add (right, scratch.data, right, n);
         }
-        effects.processDelay (out, n, c, *bufferList);
+        effects.processDelay (left, n, 0, *bufferList);
+        effects.processDelay (right, n, 1, *bufferList);
     }
     effects.processReverb (left, right, n, *bufferList);
 

@@ -294,6 +294,82 @@ TEST (BiquadFilter, SectionsGiveThePerSampleDirectFormToTheBit)
     }
 }
 
+TEST (BiquadFilter, StereoProcessGivesEachChannelWhatProcessingItAloneGives)
+{
+    // A sweeping cutoff redesigns every chunk of 64, past the designs the filter remembers; a NaN
+    // resonance makes some chunks' designs unusable, one of them the first of a call, where channel 1
+    // starts from the coefficients channel 0 ended with.
+    constexpr size_t kLength = 3000;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> left (kLength), right (kLength), hz (kLength), resonance (kLength, 6.0f);
+    for (size_t i = 0; i < kLength; ++i)
+    {
+        left[i] = (float) (std::sin (0.05 * (double) i) + 0.5 * std::sin (1.3 * (double) i));
+        right[i] = (float) std::sin (0.21 * (double) i + 1.0);
+        hz[i] = 200.0f + 5.0f * (float) i;
+    }
+    std::fill (resonance.begin() + 1280, resonance.begin() + 1344, nan); // a whole chunk, not a call's first
+    std::fill (resonance.begin() + 1429, resonance.begin() + 1500, nan); // the first chunk of the call at 1429
+    const size_t calls[] = { 1, 5, 64, 100, 3, 1256, 65, 1, 2, 1503 };
+
+    for (const bool buffered : { true, false })
+        for (int stages = 1; stages <= 3; ++stages)
+        {
+            SCOPED_TRACE (testing::Message() << stages << " stages, " << (buffered ? "buffered" : "constant"));
+            Filter stereo (BiquadType::lowpass, stages, 2), apart (BiquadType::lowpass, stages, 2);
+            stereo.filter.blockSize = apart.filter.blockSize = 64;
+            auto l = left, r = right, expectedL = left, expectedR = right;
+
+            size_t start = 0;
+            for (const size_t length : calls)
+            {
+                BiquadFilterParameters p = constants (1500.0f, 3.0f);
+                if (buffered)
+                {
+                    p.frequency.setBuffer (hz.data() + start);
+                    p.resonance.setBuffer (resonance.data() + start);
+                }
+                stereo.filter.processStereo (l.data() + start, r.data() + start, length, p);
+                apart.filter.process (expectedL.data() + start, length, 0, p);
+                apart.filter.process (expectedR.data() + start, length, 1, p);
+                start += length;
+            }
+            ASSERT_EQ (start, kLength);
+            EXPECT_EQ (l, expectedL);
+            EXPECT_EQ (r, expectedR);
+        }
+}
+
+TEST (BiquadFilter, TwoFiltersSideBySideEachGiveWhatTheyGiveAlone)
+{
+    // The two start from different coefficients; a NaN resonance leaves each with its own, so that
+    // only some calls find them agreeing.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const BiquadFilterParameters calls[] = { constants (3000.0f, nan), constants (800.0f, 2.0f), constants (3000.0f, nan),
+                                             constants (120.0f, -3.0f) };
+    for (int stages = 1; stages <= 3; ++stages)
+    {
+        SCOPED_TRACE (testing::Message() << stages << " stages");
+        Filter a (BiquadType::lowpass, stages), b (BiquadType::lowpass, stages);
+        Filter aloneA (BiquadType::lowpass, stages), aloneB (BiquadType::lowpass, stages);
+        auto x = sine (440.0, 256), y = sine (5000.0, 256);
+        a.run (x, constants (200.0f, 0.0f));
+        aloneA.run (x, constants (200.0f, 0.0f));
+        b.run (y, constants (9000.0f, 6.0f));
+        aloneB.run (y, constants (9000.0f, 6.0f));
+
+        for (const auto& p : calls)
+        {
+            auto expectedX = x, expectedY = y;
+            BiquadFilter::processSideBySide (a.filter, x.data(), p, b.filter, y.data(), p, x.size());
+            aloneA.filter.process (expectedX.data(), expectedX.size(), 0, p);
+            aloneB.filter.process (expectedY.data(), expectedY.size(), 0, p);
+            ASSERT_EQ (x, expectedX);
+            ASSERT_EQ (y, expectedY);
+        }
+    }
+}
+
 TEST (BiquadFilter, PrepareAtANewRateRedesignsWithUnchangedParameters)
 {
     const auto p = constants (1000.0f, -3.0f);
