@@ -30,10 +30,12 @@ void ExpressionSmoothers::settle() noexcept
             ramp->settle();
 }
 
-const float* ExpressionSmoothers::read (Kind kind, int channel, size_t n) noexcept
+const float* ExpressionSmoothers::read (Kind kind, int channel, size_t n, bool& steady) noexcept
 {
-    auto& ramp = *ramps[(size_t) std::clamp (channel, 0, 15)][kind];
-    ramp.update ((uint64_t) (sampleRate * kRampSeconds[kind]));
+    auto& r = ramp (kind, channel);
+    r.update ((uint64_t) (sampleRate * kRampSeconds[kind]));
+    // A ramp with nothing left to run writes its end throughout.
+    steady = r.getRemaining() == 0;
     bool changed = false;
-    return ramp.render (n, changed);
+    return r.render (n, changed);
 }

@@ -2,6 +2,7 @@
 
 #include "../dsp/LinearRamp.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -31,7 +32,14 @@ public:
 
     // Advances the channel's ramp by n frames and returns its values. Every read advances the ramp,
     // so voices sharing a channel move it on faster.
-    const float* read (Kind kind, int channel, size_t n) noexcept;
+    const float* read (Kind kind, int channel, size_t n) noexcept
+    {
+        bool steady = false;
+        return read (kind, channel, n, steady);
+    }
+    // As read(); steady tells that the n values returned all equal the ramp's end, readEnd().
+    const float* read (Kind kind, int channel, size_t n, bool& steady) noexcept;
+    float readEnd (Kind kind, int channel) const noexcept { return ramp (kind, channel).getEnd(); }
     // Every ramp at its target at once.
     void settle() noexcept;
 
@@ -39,6 +47,7 @@ public:
 
 private:
     void set (Kind kind, const float values[16], float curve) noexcept;
+    LinearRamp& ramp (Kind kind, int channel) const noexcept { return *ramps[(size_t) std::clamp (channel, 0, 15)][kind]; }
 
     std::array<std::array<std::unique_ptr<LinearRamp>, numKinds>, 16> ramps;
 };

@@ -3,6 +3,8 @@
 #include "../dsp/VectorOps.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 void ControlSignal::fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept
 {
@@ -43,6 +45,7 @@ void MonoSynth::startAfresh()
     }
     vec::zero (pitch.data, pitch.capacity);
     vec::zero (retrigger.data, retrigger.capacity);
+    retriggerExtent = 0;
     lastVelocity = lastNotePosition = lastCountValue = 0.0f;
     glidePitch = 60.0f;
     glideRamp.reset (60.0f);
@@ -67,25 +70,66 @@ void MonoSynth::addNoteEvents (const NoteEvent* events, size_t count)
     currentChannel = lastEvent.channel;
 }
 
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
+
+void MonoSynth::fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
+                          int channel) noexcept
+{
+    const size_t n = to - from;
+    float* dst = buffer.data + from;
+    bool steady = true;
+    float value = 0.0f;
+    const float* values = nullptr;
+    if (smoothers != nullptr)
+    {
+        values = smoothers->read (kind, channel, n, steady);
+        if (steady)
+            value = smoothers->readEnd (kind, channel);
+    }
+
+    // Already there from an earlier sub-block: the same value throughout.
+    if (steady && held.length >= to && sameBits (value, held.value))
+        return;
+
+    if (values != nullptr)
+        vec::copy (values, dst, n);
+    else
+        vec::zero (dst, n);
+
+    if (steady && (from == 0 || (held.length >= from && sameBits (value, held.value))))
+    {
+        held.value = value;
+        held.length = to;
+    }
+    else
+    {
+        held.length = std::min (held.length, from);
+    }
+}
+
 void MonoSynth::fillExpression (size_t from, size_t to, int eventChannel)
 {
     if (to <= from)
         return;
-    const size_t n = to - from;
-    if (smoothers == nullptr)
-    {
-        for (auto* b : { &channelBend, &pressure, &slide, &controller75 })
-            vec::zero (b->data + from, n);
-    }
-    else
-    {
-        vec::copy (smoothers->read (ExpressionSmoothers::PitchBend, eventChannel, n), channelBend.data + from, n);
-        vec::copy (smoothers->read (ExpressionSmoothers::Pressure, eventChannel, n), pressure.data + from, n);
-        vec::copy (smoothers->read (ExpressionSmoothers::Slide, eventChannel, n), slide.data + from, n);
-        vec::copy (smoothers->read (ExpressionSmoothers::Controller75, currentChannel, n), controller75.data + from, n);
-    }
-    vec::set (lastNotePosition, notePosition.data + from, n);
-    vec::set (lastCountValue, countValue.data + from, n);
+    fillHeld (channelBend, ExpressionSmoothers::PitchBend, heldBend, from, to, eventChannel);
+    fillHeld (pressure, ExpressionSmoothers::Pressure, heldPressure, from, to, eventChannel);
+    fillHeld (slide, ExpressionSmoothers::Slide, heldSlide, from, to, eventChannel);
+    fillHeld (controller75, ExpressionSmoothers::Controller75, heldController75, from, to, currentChannel);
+}
+
+void MonoSynth::clearRetrigger() noexcept
+{
+    vec::zero (retrigger.data, retriggerExtent);
+    retriggerExtent = 0;
 }
 
 void MonoSynth::renderGlide (size_t from, size_t to)
@@ -101,9 +145,8 @@ void MonoSynth::renderGlide (size_t from, size_t to)
     }
     bool changed = false;
     const float* glide = glideRamp.render (n, changed);
-    vec::copy (glide, pitch.data + from, n);
     glidePitch = glide[n - 1];
-    vec::add (pitch.data + from, channelBend.data + from, pitch.data + from, n);
+    vec::add (glide, channelBend.data + from, pitch.data + from, n);
 }
 
 void MonoSynth::processNoteEvents (size_t n)
@@ -152,6 +195,7 @@ void MonoSynth::processNoteEvents (size_t n)
             if (e.velocity != 0 && e.serial != playingSerial)
             {
                 retrigger[offset] = 1.0f;
+                retriggerExtent = std::max (retriggerExtent, offset + 1);
                 playingSerial = e.serial;
             }
 

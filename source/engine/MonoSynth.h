@@ -59,6 +59,8 @@ public:
     // Queues events allocated to this voice; events must not be empty.
     void addNoteEvents (const NoteEvent* events, size_t count);
     void processNoteEvents (size_t numFrames);
+    // Zeroes the retrigger pulses before a sub-block's events: only the frames a pulse reached.
+    void clearRetrigger() noexcept;
 
     // Events queued for one voice never exceed the held-note store's capacity.
     static constexpr size_t maxQueuedEvents = 1024;
@@ -76,17 +78,28 @@ public:
     ControlSignal gate, velocity;
     FloatBuffer pitch, retrigger;
     FloatBuffer channelBend, pressure, slide, controller75;
-    FloatBuffer notePosition, countValue;
     float lastVelocity = 0.0f;
     float lastNotePosition = 0.0f;
     float lastCountValue = 0.0f;
     float glidePitch = 60.0f;
+    // Past the last frame where retrigger may hold a pulse.
+    size_t retriggerExtent = 0;
     LinearRamp glideRamp { 60.0f };
     const float* glideTime = nullptr;
 
 private:
+    // One expression buffer and how far from its start it is known to hold one value, so that a
+    // settled channel is not copied again every sub-block.
+    struct HeldExpression
+    {
+        float value = 0.0f;
+        size_t length = 0;
+    };
     void fillExpression (size_t from, size_t to, int eventChannel);
+    void fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
+                   int channel) noexcept;
     void renderGlide (size_t from, size_t to);
 
     std::array<ControlSignal::Change, maxQueuedEvents> gateChanges {}, velocityChanges {};
+    HeldExpression heldBend, heldPressure, heldSlide, heldController75;
 };

@@ -60,7 +60,7 @@ void SamplerPolySynth::process (size_t n)
     {
         v->glideTime = glideBuffer;
         const bool isActive = v->updateActive();
-        vec::zero (v->retrigger.data, n);
+        v->clearRetrigger();
         if (isActive)
         {
             v->processNoteEvents (n);
