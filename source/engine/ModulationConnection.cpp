@@ -63,10 +63,20 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (! centred && vec::equalsThroughout (source, n, 0.0f))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
-    // others leave the voice reading the shared values.
-    float* d = destinationBuffer (e);
+    // others leave the voice reading the shared values. Every path below writes all n frames, so
+    // a copy due now is not made: the first pass reads the shared values and writes the copy.
+    const float* from = nullptr;
+    float* d = nullptr;
+    if (e.targetBuffer != nullptr)
+        d = e.targetBuffer;
+    else if (n == e.bufferList->subBlockLength)
+        d = e.bufferList->getBufferToOverwrite (e.voiceIndex, (size_t) e.parameter->index, from);
+    else
+        d = e.bufferList->getBuffer (e.voiceIndex, (size_t) e.parameter->index);
     if (d == nullptr)
         return;
+    if (from == nullptr)
+        from = d;
 
     float k = scale * e.scale;
     const Parameter* p = e.parameter;
@@ -85,16 +95,25 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
             vec::subC (source, 0.5f, scratch, n);
             depth = scratch;
         }
-        vec::clamp (d, d, n, low, high);
-        ModulationDepth::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, n);
+        vec::clamp (from, d, n, low, high);
+        ModulationDepth::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, d, n);
         return;
     }
 
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
-    if (e.logarithmic)
-        notesToHz (d, d, n);
     const bool mapped = e.fromValue && e.toValue;
+    if (e.logarithmic)
+    {
+        notesToHz (from, d, n);
+        from = d;
+    }
+    else if (from != d && (mapped || table))
+    {
+        // The mappings and the table search work in place.
+        vec::copy (from, d, n);
+        from = d;
+    }
     if (mapped)
     {
         e.fromValue (e.minimum, e.maximum, d, n);
@@ -115,11 +134,11 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! e.quantise)
     {
-        ModulationDepth::addProductClamped (depth, amount, k, e.minimum, e.maximum, d, n);
+        ModulationDepth::addProductClamped (depth, amount, k, e.minimum, e.maximum, from, d, n);
     }
     else
     {
-        ModulationDepth::addProduct (depth, amount, k, d, n);
+        ModulationDepth::addProduct (depth, amount, k, from, d, n);
         if (mapped)
             e.toValue (e.minimum, e.maximum, d, n);
         if (e.quantise)

@@ -47,21 +47,32 @@ float* destinationBuffer (ModulationDestination& entry);
 // One-pass loops of this block alone.
 namespace ModulationDepth
 {
-// dst += a x b x k, the product formed first and then scaled, in one pass.
-inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
+// dst = a x b x k + in, the product formed first and then scaled, in one pass; in may be dst.
+inline void addProduct (const float* a, const float* b, float k, const float* in, float* dst, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
-        dst[i] = a[i] * b[i] * k + dst[i];
+        dst[i] = a[i] * b[i] * k + in[i];
 }
 
 // addProduct, then the sum held in [lo, hi], in one pass.
-inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
+inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, const float* in, float* dst,
+                               size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
     {
-        float sum = std::max (a[i] * b[i] * k + dst[i], lo);
+        float sum = std::max (a[i] * b[i] * k + in[i], lo);
         sum = std::min (sum, hi);
         dst[i] = sum;
     }
+}
+
+inline void addProduct (const float* a, const float* b, float k, float* dst, size_t n) noexcept
+{
+    addProduct (a, b, k, dst, dst, n);
+}
+
+inline void addProductClamped (const float* a, const float* b, float k, float lo, float hi, float* dst, size_t n) noexcept
+{
+    addProductClamped (a, b, k, lo, hi, dst, dst, n);
 }
 } // namespace ModulationDepth

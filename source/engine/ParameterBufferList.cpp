@@ -51,7 +51,15 @@ void ParameterBufferList::ensure (size_t parameterIndex)
         entries.resize (parameterIndex + 1);
 }
 
-float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
+void ParameterBufferList::copyShared (const float* shared, float* copy, const float** skippedCopy) const noexcept
+{
+    if (skippedCopy != nullptr)
+        *skippedCopy = shared;
+    else
+        vec::copy (shared, copy, std::min (subBlockLength, kMaxBlockSamples));
+}
+
+float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex, const float** skippedCopy)
 {
     ensure (parameterIndex);
     auto& e = entries[parameterIndex];
@@ -77,7 +85,7 @@ float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
             if (! e.isCopied (slot))
             {
                 if (e.shared != nullptr)
-                    vec::copy (e.shared, copy, std::min (subBlockLength, kMaxBlockSamples));
+                    copyShared (e.shared, copy, skippedCopy);
                 e.copiedStamps[slot] = e.generation;
             }
             return copy;
@@ -87,7 +95,7 @@ float* ParameterBufferList::getBuffer (size_t voiceIndex, size_t parameterIndex)
             if (! e.isCopied (slot))
             {
                 if (e.shared != nullptr)
-                    vec::copy (e.shared, e.copies[slot].get(), std::min (subBlockLength, kMaxBlockSamples));
+                    copyShared (e.shared, e.copies[slot].get(), skippedCopy);
                 e.copiedStamps[slot] = e.generation;
             }
             return e.copies[slot].get();

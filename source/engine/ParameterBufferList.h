@@ -49,7 +49,19 @@ public:
     // The buffer to modulate in place: the voice's own copy for a parameter that has copies (made
     // from the shared values at the first request of a sub-block), otherwise the shared buffer;
     // null when the parameter has none.
-    float* getBuffer (size_t voiceIndex, size_t parameterIndex);
+    float* getBuffer (size_t voiceIndex, size_t parameterIndex) { return getBuffer (voiceIndex, parameterIndex, nullptr); }
+
+    // As getBuffer, for a caller that writes all of the sub-block's frames of the buffer from
+    // values it reads first: when the voice's copy would be made now it is left unfilled and
+    // `from` is the shared buffer to read instead; otherwise `from` is the returned buffer.
+    float* getBufferToOverwrite (size_t voiceIndex, size_t parameterIndex, const float*& from)
+    {
+        from = nullptr;
+        float* buffer = getBuffer (voiceIndex, parameterIndex, &from);
+        if (from == nullptr)
+            from = buffer;
+        return buffer;
+    }
 
     // The buffer to read: the voice's copy when this sub-block made one, otherwise the shared
     // buffer, so reading copies nothing. The values equal those getBuffer would give; the pointer
@@ -102,6 +114,10 @@ public:
     size_t subBlockLength = 0;
 
 private:
+    // With skippedCopy, a copy due now is not made; skippedCopy is set to the shared values.
+    float* getBuffer (size_t voiceIndex, size_t parameterIndex, const float** skippedCopy);
+    void copyShared (const float* shared, float* copy, const float** skippedCopy) const noexcept;
+
     std::vector<std::unique_ptr<float[]>> poolStorage;
     // Pool buffers holding no copy; reserved to the pool's size, so pushing never allocates.
     std::vector<float*> freeCopies;
