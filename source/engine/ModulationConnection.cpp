@@ -49,6 +49,7 @@ bool isFrequencyMapping (const ModulationDestination& e)
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                                   bool bipolarSource, float scale)
 {
+    written = nullptr;
     if (n == 0 || source == nullptr || amount == nullptr || destinationIndex < 0
         || (size_t) destinationIndex >= catalogue.entries.size())
         return;
@@ -77,6 +78,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         return;
     if (from == nullptr)
         from = d;
+    written = d;
 
     float k = scale * e.scale;
     const Parameter* p = e.parameter;

@@ -24,6 +24,8 @@ public:
     // Set with the amount by a caller that knows the buffer holds one value through the sub-block,
     // so that its first value tells whether the amount is 0; otherwise the buffer is looked at.
     bool amountSteady = false;
+    // The buffer the last apply() wrote, or null when it left its destination alone.
+    float* written = nullptr;
 };
 
 // The voice's own destinations, which no parameter backs.

@@ -255,6 +255,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     {
         setAmount (expressionConnections[c], routes[c].amount);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
+        volumeAndPan.noteWrite (expressionConnections[c].written);
     }
 
     const float* motion = motionBuffer;
@@ -266,7 +267,10 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     setAmount (motionConnections[0], MotionSeqAmount1);
     setAmount (motionConnections[1], MotionSeqAmount2);
     for (auto& connection : motionConnections)
+    {
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
+        volumeAndPan.noteWrite (connection.written);
+    }
 
     envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
     modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
@@ -274,7 +278,10 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     setAmount (envelopeConnections[0], EnvelopeAmount1);
     setAmount (envelopeConnections[1], EnvelopeAmount2);
     for (auto& connection : envelopeConnections)
+    {
         connection.apply (n, modEnvelopeOut.data, scratch.data, catalogues[kEnvelopeCatalogue], false, 1.0f);
+        volumeAndPan.noteWrite (connection.written);
+    }
 }
 
 void SamplerMonoSynth::renderLfo (size_t n, size_t j)
@@ -291,6 +298,8 @@ void SamplerMonoSynth::applyLfo (size_t n, size_t j, const float* signal)
     setAmount (stage.destinations[0], kLfoIds[j].amount1);
     setAmount (stage.destinations[1], kLfoIds[j].amount2);
     stage.applyToDestinations (n, signal != nullptr ? signal : stage.output.data, catalogues[kLfo1Catalogue + j]);
+    for (const auto& connection : stage.destinations)
+        volumeAndPan.noteWrite (connection.written);
 }
 
 void SamplerMonoSynth::applyVoiceModulation (size_t n)

@@ -28,15 +28,23 @@ VolumeAndPanStage::VolumeAndPanStage()
 
 void VolumeAndPanStage::clear (size_t n) noexcept
 {
-    vec::set (1.0f, volume.data, n);
-    vec::zero (panStage.pan.data, n);
+    if (unityLength < n)
+    {
+        vec::set (1.0f, volume.data, n);
+        unityLength = n;
+    }
+    if (centredLength < n)
+    {
+        vec::zero (panStage.pan.data, n);
+        centredLength = n;
+    }
 }
 
 void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
 {
     const float* pan = panStage.pan.data;
     const float* gain = volume.data;
-    if (vec::equalsThroughout (pan, n, 0.0f))
+    if (centredLength >= n || vec::equalsThroughout (pan, n, 0.0f))
     {
         vec::mul (io, gain, io, n);
         return;

@@ -27,10 +27,23 @@ public:
 
     // Before each sub-block's modulation: volume 1, pan centred.
     void clear (size_t numFrames) noexcept;
+    // Tells that a modulation wrote into buffer, which may be the volume or the pan.
+    void noteWrite (const float* buffer) noexcept
+    {
+        if (buffer == volume.data)
+            unityLength = 0;
+        if (buffer == panStage.pan.data)
+            centredLength = 0;
+    }
     void process (float* io, size_t numFrames, size_t channel);
 
     FloatBuffer volume;
     PanStage panStage;
+
+private:
+    // How many frames from the start hold volume 1 and a centred pan since the last clear, as no
+    // modulation wrote them since: clear() leaves those alone.
+    size_t unityLength = 0, centredLength = 0;
 };
 
 // One-pass loops of this block alone.
