@@ -189,6 +189,28 @@ TEST (Pan, ModWheelOnPanSilencesOneChannelAtEachEnd)
     }
 }
 
+TEST (Pan, VolumeAndPanComeBackToUnityAndCentreOnceTheirRouteIsTurnedOff)
+{
+    // The wheel up drives Volume (1) or Pan (2) away from where it rests; with the amount at 0
+    // for the rest of the note, both channels play at full level again.
+    // Volume with a negative amount and pan with a positive one both silence the left channel.
+    for (const auto [destination, amount] : { std::pair { 1.0f, -100.0f }, std::pair { 2.0f, 100.0f } })
+    {
+        ProcessorHarness h;
+        h.loadSample (88200, measure::constant (0.5f));
+        holdAtFullLevel (h);
+        h.setParameter ("ModWheelDestination1", destination);
+        h.setParameter ("ModWheelAmount1", amount);
+        const auto moved = measure::renderStereo (h, 8192, { { 0, juce::MidiMessage::controllerEvent (1, 1, 127) }, { 0, on (60) } });
+        ASSERT_LT (moved.left[6000], 0.5f * kOutputGain * 0.9f) << "destination " << destination;
+
+        h.setParameter ("ModWheelAmount1", 0.0f);
+        const auto back = measure::renderStereo (h, 8192);
+        EXPECT_NEAR (back.left[6000], 0.5f * kOutputGain, 1e-4f) << "destination " << destination;
+        EXPECT_NEAR (back.right[6000], 0.5f * kOutputGain, 1e-4f) << "destination " << destination;
+    }
+}
+
 namespace
 {
 // A filter stage fed a cutoff of one note value per sample.
