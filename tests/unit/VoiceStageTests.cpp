@@ -194,7 +194,7 @@ TEST (Pan, VolumeAndPanComeBackToUnityAndCentreOnceTheirRouteIsTurnedOff)
     // The wheel up drives Volume (1) or Pan (2) away from where it rests; with the amount at 0
     // for the rest of the note, both channels play at full level again.
     // Volume with a negative amount and pan with a positive one both silence the left channel.
-    for (const auto [destination, amount] : { std::pair { 1.0f, -100.0f }, std::pair { 2.0f, 100.0f } })
+    for (const auto& [destination, amount] : { std::pair { 1.0f, -100.0f }, std::pair { 2.0f, 100.0f } })
     {
         ProcessorHarness h;
         h.loadSample (88200, measure::constant (0.5f));
