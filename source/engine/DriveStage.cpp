@@ -164,45 +164,44 @@ void shapeRuns (float* io, size_t n, const Gain& gain, const Curve& curve, const
         {
             // A NaN is not clipped: it goes on through the curve and the tanh.
             int clipped = 0;
-            #pragma GCC unroll 1
+#pragma GCC unroll 1
             for (size_t j = 0; j < kRun; ++j)
                 clipped += std::fabs (run[j] * gain (start + j)) >= 1.0f ? 1 : 0;
 
             if (clipped == (int) kRun)
             {
-                #pragma GCC unroll 1
+#pragma GCC unroll 1
                 for (size_t j = 0; j < kRun; ++j)
                     run[j] = mix (run[j], run[j] * gain (start + j) > 0.0f ? clippedHigh : clippedLow, start + j);
                 continue;
             }
         }
 
-        #pragma GCC unroll 1
-
+#pragma GCC unroll 1
         for (size_t j = 0; j < kRun; ++j)
             shaped[j] = curve (run[j] * gain (start + j), start + j);
 
         // A NaN counts with the large side, where the kernel's own NaN test passes it on.
         int small = 0;
-        #pragma GCC unroll 1
+#pragma GCC unroll 1
         for (size_t j = 0; j < kRun; ++j)
             small += std::fabs (shaped[j]) < 0.625f ? 1 : 0;
 
         if (small == (int) kRun)
         {
-            #pragma GCC unroll 1
+#pragma GCC unroll 1
             for (size_t j = 0; j < kRun; ++j)
                 run[j] = mix (run[j], tanhOdd (shaped[j]), start + j);
         }
         else if (small == 0)
         {
-            #pragma GCC unroll 1
+#pragma GCC unroll 1
             for (size_t j = 0; j < kRun; ++j)
                 run[j] = mix (run[j], tanhFromExp (shaped[j]), start + j);
         }
         else
         {
-            #pragma GCC unroll 1
+#pragma GCC unroll 1
             for (size_t j = 0; j < kRun; ++j)
                 run[j] = mix (run[j], vec::tanhKernel (shaped[j]), start + j);
         }
