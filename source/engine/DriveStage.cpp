@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -14,13 +16,16 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDefaultStrength = 0.25f;
 
 // The drive's four curves, each as the Waveshaper forms it, for one sample.
+// A curve that clips says so: every input at or beyond +-1 gives the curve's value at +-1.
 struct HardClip
 {
+    static constexpr bool clips = true;
     float operator() (float x, size_t) const noexcept { return std::min (std::max (x, -1.0f), 1.0f); }
 };
 
 struct SoftClip
 {
+    static constexpr bool clips = true;
     float operator() (float x, size_t) const noexcept
     {
         x = std::min (std::max (x, -1.0f), 1.0f);
@@ -30,12 +35,14 @@ struct SoftClip
 
 struct Fold
 {
+    static constexpr bool clips = false;
     float operator() (float x, size_t) const noexcept { return std::sin (x * (0.5f * kPi)); }
 };
 
 // tanh(g x) / tanh(g), g = 10k + 0.5, with the amount k held in [0, 1].
 struct TanhCurve
 {
+    static constexpr bool clips = false;
     const float* amount;
 
     float operator() (float x, size_t i) const noexcept
@@ -84,20 +91,133 @@ struct MovingMix
     }
 };
 
-// Gain, curve, tanh and blend of every sample in one pass.
+// vec::tanhKernel's two halves, each with the very arithmetic the kernel does, so that a run whose
+// samples all lie on one side of its switch at |x| = 0.625 costs only that side and still gives the
+// kernel's bits. Every curve holds its output within a few units (the tanh curve's within 1 /
+// tanh(0.5)), so the kernel's hold of |x| at 10 never acts on what these see and is left out.
+inline float tanhOdd (float x) noexcept
+{
+    const float z = x * x;
+    float s = -5.70498872745e-3f;
+    s = s * z + 2.06390887954e-2f;
+    s = s * z - 5.37397155531e-2f;
+    s = s * z + 1.33314422036e-1f;
+    s = s * z - 3.33332819422e-1f;
+    s = s * z * x + x;
+    return std::copysign (s, x);
+}
+
+inline float tanhFromExp (float x) noexcept
+{
+    const float t = 2.0f * std::fabs (x);
+    const float k = (t * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
+    const float r = (t - k * 0.693359375f) - k * -2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * r * r + r + 1.0f;
+    const std::int32_t exponentBits = ((std::int32_t) k + 127) << 23;
+    float scale;
+    std::memcpy (&scale, &exponentBits, sizeof (scale));
+    const float l = 1.0f - 2.0f / (p * scale + 1.0f);
+    return x != x ? x : std::copysign (l, x);
+}
+
+// The drive gain: one for the sub-block, or one per sample.
+struct FixedGain
+{
+    float factor;
+    float operator() (size_t) const noexcept { return factor; }
+};
+
+struct MovingGain
+{
+    const float* factors;
+    float operator() (size_t i) const noexcept { return factors[i]; }
+};
+
+// Samples per run: a run whose samples all clip, or all fall on one side of the tanh's switch,
+// takes the short way. The loops over a run are kept from being unrolled into single samples
+// before they are vectorised (the compiler otherwise does so inside the loop over runs).
+constexpr size_t kRun = 8;
+
+// Gain, curve, tanh and blend of every sample, a run at a time. Where a clipping curve clips the
+// whole run, each sample's tanh is that of the curve at +1 or -1, worked out once; otherwise the
+// curve goes into a scratch run, then through whichever tanh halves the run needs, then the blend.
+template <typename Curve, typename Gain, typename Mix>
+void shapeRuns (float* io, size_t n, const Gain& gain, const Curve& curve, const Mix& mix) noexcept
+{
+    // The tanh of the curve at -1 and at +1, each from the sample's own arithmetic.
+    const float clippedLow = Curve::clips ? vec::tanhKernel (curve (-1.0f, 0)) : 0.0f;
+    const float clippedHigh = Curve::clips ? vec::tanhKernel (curve (1.0f, 0)) : 0.0f;
+
+    alignas (16) float shaped[kRun];
+    size_t start = 0;
+    for (; start + kRun <= n; start += kRun)
+    {
+        float* run = io + start;
+
+        if constexpr (Curve::clips)
+        {
+            // A NaN is not clipped: it goes on through the curve and the tanh.
+            int clipped = 0;
+#pragma GCC unroll 1
+            for (size_t j = 0; j < kRun; ++j)
+                clipped += std::fabs (run[j] * gain (start + j)) >= 1.0f ? 1 : 0;
+
+            if (clipped == (int) kRun)
+            {
+#pragma GCC unroll 1
+                for (size_t j = 0; j < kRun; ++j)
+                    run[j] = mix (run[j], run[j] * gain (start + j) > 0.0f ? clippedHigh : clippedLow, start + j);
+                continue;
+            }
+        }
+
+#pragma GCC unroll 1
+        for (size_t j = 0; j < kRun; ++j)
+            shaped[j] = curve (run[j] * gain (start + j), start + j);
+
+        // A NaN counts with the large side, where the kernel's own NaN test passes it on.
+        int small = 0;
+#pragma GCC unroll 1
+        for (size_t j = 0; j < kRun; ++j)
+            small += std::fabs (shaped[j]) < 0.625f ? 1 : 0;
+
+        if (small == (int) kRun)
+        {
+#pragma GCC unroll 1
+            for (size_t j = 0; j < kRun; ++j)
+                run[j] = mix (run[j], tanhOdd (shaped[j]), start + j);
+        }
+        else if (small == 0)
+        {
+#pragma GCC unroll 1
+            for (size_t j = 0; j < kRun; ++j)
+                run[j] = mix (run[j], tanhFromExp (shaped[j]), start + j);
+        }
+        else
+        {
+#pragma GCC unroll 1
+            for (size_t j = 0; j < kRun; ++j)
+                run[j] = mix (run[j], vec::tanhKernel (shaped[j]), start + j);
+        }
+    }
+
+    for (size_t i = start; i < n; ++i)
+        io[i] = mix (io[i], vec::tanhKernel (curve (io[i] * gain (i), i)), i);
+}
+
 template <typename Curve, typename Mix>
 void shape (float* io, size_t n, const float* factors, float factor, const Curve& curve, const Mix& mix) noexcept
 {
     if (factors != nullptr)
-    {
-        for (size_t i = 0; i < n; ++i)
-            io[i] = mix (io[i], vec::tanhKernel (curve (io[i] * factors[i], i)), i);
-    }
+        shapeRuns (io, n, MovingGain { factors }, curve, mix);
     else
-    {
-        for (size_t i = 0; i < n; ++i)
-            io[i] = mix (io[i], vec::tanhKernel (curve (io[i] * factor, i)), i);
-    }
+        shapeRuns (io, n, FixedGain { factor }, curve, mix);
 }
 
 template <typename Curve>

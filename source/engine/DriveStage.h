@@ -15,7 +15,10 @@ struct DriveParameters
 // signal unchanged.
 //
 // Each sample goes through all four steps in one pass, with the arithmetic of the Gain, the
-// Waveshaper's curve, vec::tanh and the DryWet mix run one after the other. The drive gain, an
+// Waveshaper's curve, vec::tanh and the DryWet mix run one after the other. Runs of samples take
+// short ways that give the same bits: a run the curve clips whole takes the tanh of the curve's
+// ends, and a run on one side of the tanh's switch between its two forms evaluates only that
+// side. The drive gain, an
 // exponential per sample when it is modulated, is the same for every channel: it is turned into
 // linear factors once and kept for as long as the drive buffer brings the same values.
 class DriveStage
