@@ -272,21 +272,23 @@ inline void cos (const float* a, float* dst, size_t n) noexcept
         dst[i] = std::cos (a[i]);
 }
 
-// tanh within one unit in the last place, written without branches so that the loop vectorises:
-// an odd polynomial near 0, 1 - 2 / (e^2|x| + 1) beyond. NaN stays NaN.
-inline float tanhKernel (float x) noexcept
+// tanh's odd polynomial, for |x| below 0.625 (the sign still to be set).
+inline float tanhOddPolynomial (float x) noexcept
 {
-    const float ax = x < 0.0f ? -x : x;
     const float z = x * x;
     float s = -5.70498872745e-3f;
     s = s * z + 2.06390887954e-2f;
     s = s * z - 5.37397155531e-2f;
     s = s * z + 1.33314422036e-1f;
     s = s * z - 3.33332819422e-1f;
-    s = s * z * x + x;
+    return s * z * x + x;
+}
 
-    // e^(2|x|), with |x| held at 10 (tanh is 1 in single precision well before): Cody-Waite
-    // reduction by ln 2 and a degree-6 polynomial, scaled by 2^k built from its bits.
+// tanh of a magnitude ax at or above 0.625 as 1 - 2 / (e^2ax + 1), with ax held at 10 (tanh is 1
+// in single precision well before): Cody-Waite reduction by ln 2 and a degree-6 polynomial, scaled
+// by 2^k built from its bits.
+inline float tanhOfMagnitude (float ax) noexcept
+{
     const float t = 2.0f * (ax < 10.0f ? ax : 10.0f);
     const float k = (t * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
     const float r = (t - k * 0.693359375f) - k * -2.12194440e-4f;
@@ -300,8 +302,16 @@ inline float tanhKernel (float x) noexcept
     const std::int32_t exponentBits = ((std::int32_t) k + 127) << 23;
     float scale;
     std::memcpy (&scale, &exponentBits, sizeof (scale));
-    const float l = 1.0f - 2.0f / (p * scale + 1.0f);
+    return 1.0f - 2.0f / (p * scale + 1.0f);
+}
 
+// tanh within one unit in the last place, written without branches so that the loop vectorises:
+// the odd polynomial near 0, the exponential form beyond. NaN stays NaN.
+inline float tanhKernel (float x) noexcept
+{
+    const float ax = x < 0.0f ? -x : x;
+    const float s = tanhOddPolynomial (x);
+    const float l = tanhOfMagnitude (ax);
     // tanh is odd: the sign of x also keeps -0 negative.
     const float y = std::copysign (ax < 0.625f ? s : l, x);
     return x != x ? x : y;

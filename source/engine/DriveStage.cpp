@@ -91,39 +91,16 @@ struct MovingMix
     }
 };
 
-// vec::tanhKernel's two halves, each with the very arithmetic the kernel does, so that a run whose
-// samples all lie on one side of its switch at |x| = 0.625 costs only that side and still gives the
-// kernel's bits. Every curve holds its output within a few units (the tanh curve's within 1 /
-// tanh(0.5)), so the kernel's hold of |x| at 10 never acts on what these see and is left out.
+// The two sides of vec::tanhKernel apart, for runs known to lie on one side of its switch point:
+// each gives the kernel's bits there.
 inline float tanhOdd (float x) noexcept
 {
-    const float z = x * x;
-    float s = -5.70498872745e-3f;
-    s = s * z + 2.06390887954e-2f;
-    s = s * z - 5.37397155531e-2f;
-    s = s * z + 1.33314422036e-1f;
-    s = s * z - 3.33332819422e-1f;
-    s = s * z * x + x;
-    return std::copysign (s, x);
+    return std::copysign (vec::tanhOddPolynomial (x), x);
 }
 
 inline float tanhFromExp (float x) noexcept
 {
-    const float t = 2.0f * std::fabs (x);
-    const float k = (t * 1.44269504088896341f + 12582912.0f) - 12582912.0f;
-    const float r = (t - k * 0.693359375f) - k * -2.12194440e-4f;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    p = p * r * r + r + 1.0f;
-    const std::int32_t exponentBits = ((std::int32_t) k + 127) << 23;
-    float scale;
-    std::memcpy (&scale, &exponentBits, sizeof (scale));
-    const float l = 1.0f - 2.0f / (p * scale + 1.0f);
-    return x != x ? x : std::copysign (l, x);
+    return x != x ? x : std::copysign (vec::tanhOfMagnitude (std::fabs (x)), x);
 }
 
 // The drive gain: one for the sub-block, or one per sample.
