@@ -16,6 +16,29 @@ bool isUsable (const BiquadCoefficients& c) noexcept
     return std::fabs (c.fb2) < 1.0f && std::fabs (c.fb1) < 1.0f + c.fb2 && std::isfinite (c.ff0)
            && std::isfinite (c.ff1) && std::isfinite (c.ff2);
 }
+
+// Two direct-form sections, one per lane, with the same coefficients: one sample each, the same
+// arithmetic in both lanes, so that a step is one pair of vector operations.
+struct SectionPair
+{
+    alignas (16) double in1[2];
+    alignas (16) double in2[2];
+    alignas (16) double out1[2];
+    alignas (16) double out2[2];
+
+    void step (const double (&in)[2], double (&out)[2], double b0, double b1, double b2, double a1, double a2) noexcept
+    {
+#pragma omp simd
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
+            in2[lane] = in1[lane];
+            in1[lane] = in[lane];
+            out2[lane] = out1[lane];
+            out1[lane] = out[lane];
+        }
+    }
+};
 } // namespace
 
 void BiquadCoefficients::design (float frequencyHz, float resonanceDb, float gainDb, BiquadType type) noexcept
@@ -182,10 +205,11 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     // a step is one pair of vector operations, and with the lag the next section's input is ready
     // long before it is needed: a step waits only for the feedback of the step before.
     constexpr size_t kLag = 4;
-    alignas (16) double in1[2] = { x1, next.x1 };
-    alignas (16) double in2[2] = { x2, next.x2 };
-    alignas (16) double out1[2] = { y1, next.y1 };
-    alignas (16) double out2[2] = { y2, next.y2 };
+    SectionPair pair { { x1, next.x1 }, { x2, next.x2 }, { y1, next.y1 }, { y2, next.y2 } };
+    auto& in1 = pair.in1;
+    auto& in2 = pair.in2;
+    auto& out1 = pair.out1;
+    auto& out2 = pair.out2;
 
     // One sample through the section of one lane.
     const auto step = [&] (size_t lane, float& sample) {
@@ -208,15 +232,7 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     {
         alignas (16) const double in[2] = { (double) samples[i], (double) samples[i - kLag] };
         alignas (16) double out[2];
-#pragma omp simd
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
-            in2[lane] = in1[lane];
-            in1[lane] = in[lane];
-            out2[lane] = out1[lane];
-            out1[lane] = out[lane];
-        }
+        pair.step (in, out, b0, b1, b2, a1, a2);
         samples[i] = (float) out[0];
         samples[i - kLag] = (float) out[1];
     }
@@ -242,25 +258,18 @@ void DirectFormBiquadState::filterPair (DirectFormBiquadState& other, float* a, 
 
     // Lane 0 is this section on a, lane 1 the other on b: the same arithmetic as filter, in the same
     // order, so a sample of both lanes is one pair of vector operations.
-    alignas (16) double in1[2] = { x1, other.x1 };
-    alignas (16) double in2[2] = { x2, other.x2 };
-    alignas (16) double out1[2] = { y1, other.y1 };
-    alignas (16) double out2[2] = { y2, other.y2 };
+    SectionPair pair { { x1, other.x1 }, { x2, other.x2 }, { y1, other.y1 }, { y2, other.y2 } };
+    auto& in1 = pair.in1;
+    auto& in2 = pair.in2;
+    auto& out1 = pair.out1;
+    auto& out2 = pair.out2;
 
 #pragma GCC unroll 4
     for (size_t i = 0; i < numSamples; ++i)
     {
         alignas (16) const double in[2] = { (double) a[i], (double) b[i] };
         alignas (16) double out[2];
-#pragma omp simd
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            out[lane] = b0 * in[lane] + b1 * in1[lane] + b2 * in2[lane] - a1 * out1[lane] - a2 * out2[lane];
-            in2[lane] = in1[lane];
-            in1[lane] = in[lane];
-            out2[lane] = out1[lane];
-            out1[lane] = out[lane];
-        }
+        pair.step (in, out, b0, b1, b2, a1, a2);
         a[i] = (float) out[0];
         b[i] = (float) out[1];
     }
