@@ -278,8 +278,7 @@ void GranularSampler::replayGrains (float* out, size_t n, size_t c)
         for (size_t r = 0; r < rangeCount; ++r)
         {
             const auto [from, to] = grainRanges[r];
-            for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-                readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
+            readGrains (out, from, to, c);
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
@@ -303,7 +302,8 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     {
         const auto [from, to] = grainRanges[r];
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-            placeGrain (out, own[j], j, from, to, c, d, recordedPlayPositions, turbulence, volumeSpread);
+            placeGrain (own[j], j, from, to, d, recordedPlayPositions, turbulence, volumeSpread);
+        readGrains (out, from, to, c);
     }
 
     takeKeptState (c);
@@ -317,7 +317,12 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     }
 }
 
-void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d,
+void GranularSampler::readGrains (float* out, size_t from, size_t to, size_t c) noexcept
+{
+    readPairAndAdd (grainPositions[0].data, grainWindows[0].data, grainPositions[1].data, grainWindows[1].data, out, from, to, c);
+}
+
+void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, size_t& d,
                                   const float* playPositions, const float* turbulence, const float* volumeSpread)
 {
     const auto length = (float) sampleLength();
@@ -359,7 +364,6 @@ void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, s
 
     // The display shows the window times the level once more.
     g.displayAmplitude = firstAmplitude * w[from];
-    readAndAdd (readPositions, w, out, from, to, c);
 }
 
 void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread,
@@ -557,16 +561,17 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         g1.offset = o1;
     }
 
-    // Each grain in turn draws its starts, takes its read positions and window and is read.
+    // Each grain in turn draws its starts and takes its read positions and window; then both are read.
     size_t d = firstStart;
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         // The grain's state lives in a local here: the buffers written could alias it.
         auto& stored = grains[c + j * channels];
         Grain g = stored;
-        placeGrain (out, g, j, from, to, c, d, playPositions, turbulence, volumeSpread);
+        placeGrain (g, j, from, to, d, playPositions, turbulence, volumeSpread);
         stored = g;
     }
+    readGrains (out, from, to, c);
 }
 
 void GranularSampler::publishGrains (bool show) noexcept
