@@ -10,23 +10,21 @@
 
 namespace
 {
-// a + offset, less one period where that reaches the period: the remainder for sums in
-// [0, 2 period).
-void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
+// The window phase of a grain whose clock phase is x and which runs shift behind the clock:
+// x + shift, less one cycle where that reaches one.
+inline float shiftedPhase (float x, float shift) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = a[i] + offset;
-        dst[i] = x >= period ? x - period : x;
-    }
+    const float y = x + shift;
+    return y >= 1.0f ? y - 1.0f : y;
 }
 
-// How many a[i] >= b[i].
-size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
+// How many frames of clock[0, n] have a shifted phase at or below the frame before's: the grain
+// starts anew there. The phases are taken on the fly; no buffer holds them.
+size_t countWraps (const float* clock, float shift, size_t n) noexcept
 {
     size_t count = 0;
     for (size_t i = 0; i < n; ++i)
-        count += a[i] >= b[i] ? 1 : 0;
+        count += shiftedPhase (clock[i], shift) >= shiftedPhase (clock[i + 1], shift) ? 1 : 0;
     return count;
 }
 
@@ -468,15 +466,14 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         auto& g = grains[c + j * channels];
         const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
-        float* phase = phases.data;
-        wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
-        if (g.phase >= phase[from])
+        const float* clock = clockBuffer.data;
+        if (g.phase >= shiftedPhase (clock[from], phaseShift))
             grainStarts[startCount++] = (uint16_t) (from | grainFlag);
-        if (count > 1 && countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
+        if (count > 1 && countWraps (clock + from, phaseShift, count - 1) > 0)
             for (size_t i = from + 1; i < to; ++i)
-                if (phase[i - 1] >= phase[i])
+                if (shiftedPhase (clock[i - 1], phaseShift) >= shiftedPhase (clock[i], phaseShift))
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);
-        g.phase = phase[to - 1];
+        g.phase = shiftedPhase (clock[to - 1], phaseShift);
         startsEnd[j] = startCount;
     }
 

@@ -90,7 +90,7 @@ protected:
     // Pitch rates relative to the root note into pitchRates.
     void computePitchRates (const float* pitch, size_t numFrames) noexcept;
 
-    FloatBuffer clockBuffer, clockStep, window, phases, readSteps, pitchRates, ones;
+    FloatBuffer clockBuffer, clockStep, window, readSteps, pitchRates, ones;
     bool pitchRatesConstant = false;
     // Per grain of the channel: its read positions and its window times its level, kept through
     // the sub-block for the other channels.
