@@ -10,23 +10,21 @@
 
 namespace
 {
-// a + offset, less one period where that reaches the period: the remainder for sums in
-// [0, 2 period).
-void wrapOnce (const float* a, float offset, float* dst, size_t n, float period) noexcept
+// The window phase of a grain whose clock phase is x and which runs shift behind the clock:
+// x + shift, less one cycle where that reaches one.
+inline float shiftedPhase (float x, float shift) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = a[i] + offset;
-        dst[i] = x >= period ? x - period : x;
-    }
+    const float y = x + shift;
+    return y >= 1.0f ? y - 1.0f : y;
 }
 
-// How many a[i] >= b[i].
-size_t countAtLeast (const float* a, const float* b, size_t n) noexcept
+// How many frames of clock[0, n] have a shifted phase at or below the frame before's: the grain
+// starts anew there. The phases are taken on the fly; no buffer holds them.
+size_t countWraps (const float* clock, float shift, size_t n) noexcept
 {
     size_t count = 0;
     for (size_t i = 0; i < n; ++i)
-        count += a[i] >= b[i] ? 1 : 0;
+        count += shiftedPhase (clock[i], shift) >= shiftedPhase (clock[i + 1], shift) ? 1 : 0;
     return count;
 }
 
@@ -278,8 +276,7 @@ void GranularSampler::replayGrains (float* out, size_t n, size_t c)
         for (size_t r = 0; r < rangeCount; ++r)
         {
             const auto [from, to] = grainRanges[r];
-            for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-                readAndAdd (grainPositions[j].data, grainWindows[j].data, out, from, to, c);
+            readGrains (out, from, to, c);
         }
     }
     // The pans are drawn as this channel's own grains would have drawn them.
@@ -303,7 +300,8 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     {
         const auto [from, to] = grainRanges[r];
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-            placeGrain (out, own[j], j, from, to, c, d, recordedPlayPositions, turbulence, volumeSpread);
+            placeGrain (own[j], j, from, to, d, recordedPlayPositions, turbulence, volumeSpread);
+        readGrains (out, from, to, c);
     }
 
     takeKeptState (c);
@@ -317,7 +315,12 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     }
 }
 
-void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d,
+void GranularSampler::readGrains (float* out, size_t from, size_t to, size_t c) noexcept
+{
+    readPairAndAdd (grainPositions[0].data, grainWindows[0].data, grainPositions[1].data, grainWindows[1].data, out, from, to, c);
+}
+
+void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, size_t& d,
                                   const float* playPositions, const float* turbulence, const float* volumeSpread)
 {
     const auto length = (float) sampleLength();
@@ -359,7 +362,6 @@ void GranularSampler::placeGrain (float* out, Grain& g, size_t j, size_t from, s
 
     // The display shows the window times the level once more.
     g.displayAmplitude = firstAmplitude * w[from];
-    readAndAdd (readPositions, w, out, from, to, c);
 }
 
 void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread,
@@ -464,15 +466,14 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         auto& g = grains[c + j * channels];
         const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
-        float* phase = phases.data;
-        wrapOnce (clockBuffer.data + from, phaseShift, phase + from, count, 1.0f);
-        if (g.phase >= phase[from])
+        const float* clock = clockBuffer.data;
+        if (g.phase >= shiftedPhase (clock[from], phaseShift))
             grainStarts[startCount++] = (uint16_t) (from | grainFlag);
-        if (count > 1 && countAtLeast (phase + from, phase + from + 1, count - 1) > 0)
+        if (count > 1 && countWraps (clock + from, phaseShift, count - 1) > 0)
             for (size_t i = from + 1; i < to; ++i)
-                if (phase[i - 1] >= phase[i])
+                if (shiftedPhase (clock[i - 1], phaseShift) >= shiftedPhase (clock[i], phaseShift))
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);
-        g.phase = phase[to - 1];
+        g.phase = shiftedPhase (clock[to - 1], phaseShift);
         startsEnd[j] = startCount;
     }
 
@@ -557,16 +558,17 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         g1.offset = o1;
     }
 
-    // Each grain in turn draws its starts, takes its read positions and window and is read.
+    // Each grain in turn draws its starts and takes its read positions and window; then both are read.
     size_t d = firstStart;
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         // The grain's state lives in a local here: the buffers written could alias it.
         auto& stored = grains[c + j * channels];
         Grain g = stored;
-        placeGrain (out, g, j, from, to, c, d, playPositions, turbulence, volumeSpread);
+        placeGrain (g, j, from, to, d, playPositions, turbulence, volumeSpread);
         stored = g;
     }
+    readGrains (out, from, to, c);
 }
 
 void GranularSampler::publishGrains (bool show) noexcept

@@ -90,7 +90,7 @@ protected:
     // Pitch rates relative to the root note into pitchRates.
     void computePitchRates (const float* pitch, size_t numFrames) noexcept;
 
-    FloatBuffer clockBuffer, clockStep, window, phases, readSteps, pitchRates, ones;
+    FloatBuffer clockBuffer, clockStep, window, readSteps, pitchRates, ones;
     bool pitchRatesConstant = false;
     // Per grain of the channel: its read positions and its window times its level, kept through
     // the sub-block for the other channels.
@@ -110,11 +110,13 @@ private:
     void runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept;
     // A grain's read offsets from its start, frames read since then: the same for every channel.
     float* grainOffsets (size_t j) noexcept { return j == 0 ? secondPositions.data : secondGains.data; }
-    // Grain j of channel c over frames [from, to), from its offsets: started at the recorded starts
-    // from the d-th on (d moves past them), which draw its start, level and pan, windowed and read
-    // into out.
-    void placeGrain (float* out, Grain& g, size_t j, size_t from, size_t to, size_t c, size_t& d, const float* playPositions,
+    // Grain j over frames [from, to), from its offsets: started at the recorded starts from the d-th
+    // on (d moves past them), which draw its start, level and pan, into its read positions and its
+    // window times its level (grainPositions[j], grainWindows[j]).
+    void placeGrain (Grain& g, size_t j, size_t from, size_t to, size_t& d, const float* playPositions,
                      const float* turbulence, const float* volumeSpread);
+    // Both grains, as placed over frames [from, to), read from channel c and summed into out.
+    void readGrains (float* out, size_t from, size_t to, size_t c) noexcept;
     // Starts grain g at frame i: its random start around the play position, its level and its pan,
     // drawn in this order where they are drawn at all.
     void startGrain (Grain& g, float playPosition, size_t i, const float* turbulence, const float* volumeSpread, float length) noexcept;

@@ -83,7 +83,12 @@ bool Sampler::stepsExact (double start, double step, size_t n) noexcept
     return DoubleBits (largest).bound() <= 52 + unit;
 }
 
-Sampler::Sampler() : positionsDouble (new double[kMaxBlockSamples]()), readIndices (new int32_t[kMaxBlockSamples]()) {}
+Sampler::Sampler()
+    : positionsDouble (new double[kMaxBlockSamples]()),
+      readIndices (new int32_t[kMaxBlockSamples]()),
+      secondReadIndices (new int32_t[kMaxBlockSamples]())
+{
+}
 
 void Sampler::setSampleStart (float percent) noexcept { sampleStart = std::clamp (percent, 0.0f, 100.0f); }
 void Sampler::setSampleEnd (float percent) noexcept { sampleEnd = std::clamp (percent, 0.0f, 100.0f); }
@@ -912,6 +917,60 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
         else
             multiplyAdd (readOut.data + from, weights + from, target + from, target + from, n);
     }
+}
+
+void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* pos1, const float* w1, float* out, size_t from,
+                              size_t to, size_t c) noexcept
+{
+    const size_t n = to - from;
+    const bool both = readingSecondChannel && c == 0;
+    const uint64_t length = sampleLength();
+    if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
+    {
+        // The same inside-the-sample test as readAndAdd, for both sets of positions.
+        float lo0 = 0.0f, hi0 = 0.0f, lo1 = 0.0f, hi1 = 0.0f;
+        vec::minMax (pos0 + from, n, lo0, hi0);
+        vec::minMax (pos1 + from, n, lo1, hi1);
+        const double last = (double) length - 1.0;
+        if (lo0 >= 0.0f && lo1 >= 0.0f && (double) hi0 < last && (double) hi1 < last)
+        {
+            const auto channels = (size_t) sample->numChannels;
+            const float* frames = sample->channels[c % channels];
+            const float* second = sample->channels[1 % channels];
+            int32_t* whole0 = readIndices.get() + from;
+            int32_t* whole1 = secondReadIndices.get() + from;
+            float* fraction0 = readFractions.data + from;
+            float* fraction1 = secondReadFractions.data + from;
+            SamplerPositions::splitPositions (pos0 + from, whole0, fraction0, n);
+            SamplerPositions::splitPositions (pos1 + from, whole1, fraction1, n);
+            const float* a0 = w0 + from;
+            const float* a1 = w1 + from;
+            float* o = out + from;
+            float* o2 = secondChannelOut.data + from;
+            auto at = [] (const float* f, int32_t k, float fraction) {
+                const float a = f[k];
+                return a + (f[k + 1] - a) * fraction;
+            };
+            if (both)
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const float x = at (frames, whole0[i], fraction0[i]) * a0[i] + o[i];
+                    const float y = at (second, whole0[i], fraction0[i]) * a0[i] + o2[i];
+                    o[i] = at (frames, whole1[i], fraction1[i]) * a1[i] + x;
+                    o2[i] = at (second, whole1[i], fraction1[i]) * a1[i] + y;
+                }
+            else
+#pragma GCC unroll 4
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const float x = at (frames, whole0[i], fraction0[i]) * a0[i] + o[i];
+                    o[i] = at (frames, whole1[i], fraction1[i]) * a1[i] + x;
+                }
+            return;
+        }
+    }
+    readAndAdd (pos0, w0, out, from, to, c);
+    readAndAdd (pos1, w1, out, from, to, c);
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept

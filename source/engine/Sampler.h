@@ -186,6 +186,10 @@ protected:
     // Reads channel c of the sample at the positions of frames [from, to), times the weights (none
     // is 1), and adds it to out.
     void readAndAdd (const float* positions, const float* weights, float* out, size_t from, size_t to, size_t channel) noexcept;
+    // Two weighted reads summed into out in one pass, frame by frame in the order two readAndAdd calls
+    // would add them: (out + read0 * weights0) + read1 * weights1.
+    void readPairAndAdd (const float* positions0, const float* weights0, const float* positions1, const float* weights1,
+                         float* out, size_t from, size_t to, size_t channel) noexcept;
     // Reads channel c of the sample at the positions of frames [from, to) into out, frame by frame.
     void readSample (const float* positions, float* out, size_t from, size_t to, size_t channel) const noexcept;
     uint64_t sampleLength() const noexcept;
@@ -196,7 +200,8 @@ protected:
     FloatBuffer positions, gains, secondPositions, secondGains;
     FloatBuffer rates, readOut, readFractions;
     std::unique_ptr<double[]> positionsDouble;
-    std::unique_ptr<int32_t[]> readIndices;
+    std::unique_ptr<int32_t[]> readIndices, secondReadIndices;
+    FloatBuffer secondReadFractions;
     size_t ratesLength = 0;
     const float* ratesPitch = nullptr;
     bool ratesConstant = false;
