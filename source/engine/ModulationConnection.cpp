@@ -44,6 +44,33 @@ bool isFrequencyMapping (const ModulationDestination& e)
     const auto* from = e.fromValue.target<Mapping>();
     return to != nullptr && from != nullptr && *to == &ValueMappings::frequencyToValue && *from == &ValueMappings::frequencyFromValue;
 }
+
+// dst = clamp (depth x amount x k + in, lo, hi), where depth is the source less 0.5 for a centred
+// route and in is held in [lo, hi] first where asked, all in one pass; in may be dst. Each value is
+// formed exactly as the separate passes formed it.
+template <bool centred, bool clampIn>
+void addDepthClamped (const float* source, const float* amount, float k, float lo, float hi, const float* in, float* dst,
+                      size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float depth = centred ? source[i] - 0.5f : source[i];
+        const float base = clampIn ? std::min (std::max (in[i], lo), hi) : in[i];
+        float sum = std::max (depth * amount[i] * k + base, lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
+
+template <bool clampIn>
+void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
+                      float* dst, size_t n) noexcept
+{
+    if (centred)
+        addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    else
+        addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, dst, n);
+}
 } // namespace
 
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
@@ -54,14 +81,15 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         || (size_t) destinationIndex >= catalogue.entries.size())
         return;
     // The amount first: most connections are off, and the catalogue entry is a cold read.
-    if (amountSteady ? amount[0] == 0.0f : vec::equalsThroughout (amount, n, 0.0f))
+    // A first value other than 0 answers the whole-buffer question at once.
+    if (amount[0] == 0.0f && (amountSteady || vec::equalsThroughout (amount, n, 0.0f)))
         return;
 
     auto& e = catalogue.entries[(size_t) destinationIndex];
     if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
         return;
     const bool centred = bipolarSource && e.bipolar;
-    if (! centred && vec::equalsThroughout (source, n, 0.0f))
+    if (! centred && source[0] == 0.0f && vec::equalsThroughout (source, n, 0.0f))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
@@ -87,24 +115,17 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
     // the result of the round trip through Hz without an exponential and a logarithm per sample.
-    if (e.logarithmic && isFrequencyMapping (e))
+    if (e.logarithmic && e.frequencyMapped)
     {
         const float low = hzToNote (e.minimum), high = hzToNote (e.maximum);
         const float span = high - low;
-        const float* depth = source;
-        if (centred)
-        {
-            vec::subC (source, 0.5f, scratch, n);
-            depth = scratch;
-        }
-        vec::clamp (from, d, n, low, high);
-        ModulationDepth::addProductClamped (depth, amount, (centred ? 0.02f : 0.01f) * span, low, high, d, d, n);
+        addDepthClamped<true> (centred, source, amount, (centred ? 0.02f : 0.01f) * span, low, high, from, d, n);
         return;
     }
 
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
-    const bool mapped = e.fromValue && e.toValue;
+    const bool mapped = e.mapped;
     if (e.logarithmic)
     {
         notesToHz (from, d, n);
@@ -125,21 +146,22 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         for (size_t i = 0; i < n; ++i)
             d[i] = p->nearestValueIndex (d[i], i > 0 ? d[i - 1] : 0.0f);
 
-    const float* depth = source;
     if (centred)
-    {
-        vec::subC (source, 0.5f, scratch, n);
-        depth = scratch;
         k *= 2.0f;
-    }
     // The range is in the destination's own units, so a frequency is held inside it before it
     // goes back to notes.
     if (! mapped && ! e.quantise)
     {
-        ModulationDepth::addProductClamped (depth, amount, k, e.minimum, e.maximum, from, d, n);
+        addDepthClamped<false> (centred, source, amount, k, e.minimum, e.maximum, from, d, n);
     }
     else
     {
+        const float* depth = source;
+        if (centred)
+        {
+            vec::subC (source, 0.5f, scratch, n);
+            depth = scratch;
+        }
         ModulationDepth::addProduct (depth, amount, k, from, d, n);
         if (mapped)
             e.toValue (e.minimum, e.maximum, d, n);
@@ -197,6 +219,8 @@ void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterL
             e.quantise = true;
             e.toValue = nullptr;
             e.fromValue = nullptr;
+            e.mapped = false;
+            e.frequencyMapped = false;
             e.logarithmic = false;
             if (! p->values.empty())
             {
@@ -220,5 +244,7 @@ void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterL
         e.logarithmic = p->kind == ParameterKind::Frequency && ! p->hasFlag (LinearFrequencySmoothing);
         e.toValue = p->toValue;
         e.fromValue = p->fromValue;
+        e.mapped = e.fromValue && e.toValue;
+        e.frequencyMapped = isFrequencyMapping (e);
     }
 }

@@ -9,23 +9,29 @@
 class ParameterBufferList;
 
 // One destination a modulation source may drive. Only name, scale, bipolar and the range come from
-// the catalogue; the rest is filled in by whoever resolves the entry to its target.
+// the catalogue; the rest is filled in by whoever resolves the entry to its target. The fields every
+// modulated sub-block reads come first, so that a route touches one cache line of its entry.
 struct ModulationDestination
 {
-    bool perVoice = true;
-    size_t voiceIndex = 0;
-    std::string name;
-    float scale = 1.0f;
-    bool bipolar = false;
-    ParameterBufferList* bufferList = nullptr;
     float* targetBuffer = nullptr;
+    Parameter* parameter = nullptr;
+    ParameterBufferList* bufferList = nullptr;
+    size_t voiceIndex = 0;
+    float scale = 1.0f;
     float minimum = 0.0f;
     float maximum = 1.0f;
+    bool bipolar = false;
     bool quantise = false;
+    bool logarithmic = false;
+    // Set with the mappings, so that a route need not look inside them: both mappings are there;
+    // they are the frequency curve, under which a frequency held in notes is linear in its
+    // normalised position.
+    bool mapped = false;
+    bool frequencyMapped = false;
+    bool perVoice = true;
+    std::string name;
     ValueMapping toValue;
     ValueMapping fromValue;
-    bool logarithmic = false;
-    Parameter* parameter = nullptr;
 };
 
 // For one modulation source, the ordered list of destinations it may drive. Sources by index:
