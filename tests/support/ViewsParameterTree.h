@@ -129,4 +129,19 @@ private:
 public:
     juce::AudioProcessorValueTreeState tree;
 };
+
+// Both filters of a double filter with every role, in the order a design might list them.
+inline std::vector<ParameterTree::Entry> doubleFilterEntries()
+{
+    return {
+        { "LowCutoff", 20.0f, 20000.0f, 1000.0f, Frequency },
+        { "LowRes", -24.0f, 24.0f, 0.0f, Decibels },
+        { "LowGain", -24.0f, 24.0f, 0.0f, Decibels },
+        { "LowOn", 0.0f, 1.0f, 1.0f, Bool },
+        { "HighCutoff", 20.0f, 20000.0f, 100.0f, Frequency },
+        { "HighRes", -24.0f, 24.0f, 0.0f, Decibels },
+        { "HighGain", -24.0f, 24.0f, 0.0f, Decibels },
+        { "HighOn", 0.0f, 1.0f, 1.0f, Bool },
+    };
+}
 } // namespace viewstest

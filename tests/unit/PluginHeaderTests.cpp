@@ -21,19 +21,13 @@
 
 namespace
 {
+using uitest::click;
+using uitest::clickRow;
 using Strings = std::vector<juce::String>;
 namespace Folders = PresetFolders;
 
 const char* const kTinySvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#ffffff"/></svg>)";
 const std::string kIdentifier = "tndrqlmr";
-
-void click (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto press = uitest::mouseEventAt (component, centre);
-    component.mouseDown (press);
-    component.mouseUp (press.withNewPosition (centre));
-}
 
 // What the stub fetcher answers, and what it saw. Shared with the header's worker thread.
 struct StubServer
@@ -506,17 +500,6 @@ TEST (HeaderUpdateCheck, PlaceholderHostsAreNeverAsked)
 
 namespace
 {
-void clickRow (juce::ListBox& list, int row)
-{
-    auto* item = list.getComponentForRowNumber (row);
-    ASSERT_NE (item, nullptr) << "row " << row << " is not on screen";
-    auto& rowComponent = *item->getParentComponent();
-    const juce::Point<float> onName ((float) rowComponent.getWidth() * 0.6f, (float) rowComponent.getHeight() / 2.0f);
-    const auto press = uitest::mouseEventAt (rowComponent, onName);
-    rowComponent.mouseDown (press);
-    rowComponent.mouseUp (press);
-}
-
 // Every file under the test's home folder, as paths relative to it.
 juce::StringArray filesUnderHome()
 {
@@ -601,7 +584,7 @@ TEST_F (HeaderPresetActions, SaveAsWritesSelectsAndShowsAndTheNameFollowsOnTheNe
 // selection stay as they were.
 TEST_F (HeaderPresetActions, RefusedSaveAsNamesWriteNothingAndChangeNothing)
 {
-    clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD")));
+    EXPECT_TRUE (clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD"))));
     ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
     const auto files = filesUnderHome();
     const auto list = browser().presetModel.items;
@@ -623,13 +606,13 @@ TEST_F (HeaderPresetActions, DeleteRemovesOnlyACurrentUserPreset)
     const auto factoryFile = Folders::factoryPresets().getChildFile ("Small Pack/Bright Bass.qmprs");
 
     // A factory preset current: nothing is deleted, whatever the browser shows.
-    clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("BRIGHT BASS")));
+    EXPECT_TRUE (clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("BRIGHT BASS"))));
     ASSERT_EQ (manager().currentPreset.load(), preset ("BRIGHT BASS"));
     header().deletePreset();
     EXPECT_TRUE (factoryFile.existsAsFile());
     EXPECT_TRUE (userFile.existsAsFile());
 
-    clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD")));
+    EXPECT_TRUE (clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD"))));
     ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
     click (browser().deleteButton);
     click (browser().confirmDialog.confirmButton);

@@ -14,19 +14,11 @@
 
 namespace
 {
+using uitest::click;
 using Strings = std::vector<juce::String>;
 
 const Strings kProductCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs", "Keys",
                                    "Lead", "Mpe", "Pads", "Sequence", "Orchestral", "Choir" };
-
-// A left click as the component's own mouse handlers receive it.
-void click (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto press = uitest::mouseEventAt (component, centre);
-    component.mouseDown (press);
-    component.mouseUp (press.withNewPosition (centre));
-}
 
 juce::ToggleButton& buttonNamed (CategoriesSelector& selector, const juce::String& text)
 {

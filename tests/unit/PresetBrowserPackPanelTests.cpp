@@ -10,14 +10,7 @@
 
 namespace
 {
-void click (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto press = uitest::mouseEventAt (component, centre);
-    component.mouseDown (press);
-    component.mouseUp (press.withNewPosition (centre));
-}
-
+using uitest::click;
 // A pack folder holding the given number of presets.
 struct Pack
 {

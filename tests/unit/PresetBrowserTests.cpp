@@ -16,31 +16,13 @@
 
 namespace
 {
+using uitest::click;
+using uitest::clickRow;
 using Strings = std::vector<juce::String>;
 namespace Folders = PresetFolders;
 
 const Strings kProductCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs", "Keys",
                                    "Lead", "Mpe", "Pads", "Sequence", "Orchestral", "Choir" };
-
-void click (juce::Component& component)
-{
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto press = uitest::mouseEventAt (component, centre);
-    component.mouseDown (press);
-    component.mouseUp (press.withNewPosition (centre));
-}
-
-// A click on a list row's name, which the list box's own row component handles.
-void clickRow (juce::ListBox& list, int row)
-{
-    auto* item = list.getComponentForRowNumber (row);
-    ASSERT_NE (item, nullptr) << "row " << row << " is not on screen";
-    auto& rowComponent = *item->getParentComponent();
-    const juce::Point<float> onName ((float) rowComponent.getWidth() * 0.6f, (float) rowComponent.getHeight() / 2.0f);
-    const auto press = uitest::mouseEventAt (rowComponent, onName);
-    rowComponent.mouseDown (press);
-    rowComponent.mouseUp (press);
-}
 
 void typeCharacter (juce::TextEditor& field, juce::juce_wchar c)
 {
@@ -228,9 +210,9 @@ TEST_F (PresetBrowserTest, AFolderClickClearsThePresetSelectionBeforeItReports)
     auto* user = preset ("MY PAD");
     const int userRow = browser->presetModel.indexOfItem (user);
 
-    clickRow (browser->presetList, userRow);
-    clickRow (browser->directoryList, browser->directoryModel.indexOfItem (directory ("USER")));
-    clickRow (browser->presetList, userRow);
+    EXPECT_TRUE (clickRow (browser->presetList, userRow));
+    EXPECT_TRUE (clickRow (browser->directoryList, browser->directoryModel.indexOfItem (directory ("USER"))));
+    EXPECT_TRUE (clickRow (browser->presetList, userRow));
     EXPECT_EQ (delegate.take(), (Strings { "preset MY PAD", "directory USER", "preset MY PAD" }));
 
     // A click on a folder's icon selects the folder too.
@@ -355,7 +337,7 @@ TEST_F (PresetBrowserTest, DeletingTheSelectedPresetThenTypingASearchIsClean)
     auto& browser = *static_cast<Editor&> (*editor).header->browser;
     const auto file = Folders::userPresets().getChildFile ("My Pad.qmprs");
 
-    clickRow (browser.presetList, browser.presetModel.indexOfItem (preset ("MY PAD")));
+    EXPECT_TRUE (clickRow (browser.presetList, browser.presetModel.indexOfItem (preset ("MY PAD"))));
     ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
     ASSERT_TRUE (browser.deleteButton.isEnabled());
 

@@ -21,17 +21,9 @@ using viewstest::ParameterTree;
 // A UI-only entry with six display values followed by eight parameters of every filter role.
 std::vector<ParameterTree::Entry> builderEntries()
 {
-    return {
-        { "Meter", 0, 0, 0, Float, 6 },
-        { "LowCutoff", 20.0f, 20000.0f, 1000.0f, Frequency },
-        { "LowRes", -24.0f, 24.0f, 0.0f, Decibels },
-        { "LowGain", -24.0f, 24.0f, 0.0f, Decibels },
-        { "LowOn", 0.0f, 1.0f, 1.0f, Bool },
-        { "HighCutoff", 20.0f, 20000.0f, 100.0f, Frequency },
-        { "HighRes", -24.0f, 24.0f, 0.0f, Decibels },
-        { "HighGain", -24.0f, 24.0f, 0.0f, Decibels },
-        { "HighOn", 0.0f, 1.0f, 1.0f, Bool },
-    };
+    auto entries = viewstest::doubleFilterEntries();
+    entries.insert (entries.begin(), { "Meter", 0, 0, 0, Float, 6 });
+    return entries;
 }
 
 struct Case

@@ -14,25 +14,10 @@ namespace
 {
 using viewstest::ParameterTree;
 
-// Both filters with every role, in the order a design might list them.
-std::vector<ParameterTree::Entry> filterEntries()
-{
-    return {
-        { "LowCutoff", 20.0f, 20000.0f, 1000.0f, Frequency },
-        { "LowRes", -24.0f, 24.0f, 0.0f, Decibels },
-        { "LowGain", -24.0f, 24.0f, 0.0f, Decibels },
-        { "LowOn", 0.0f, 1.0f, 1.0f, Bool },
-        { "HighCutoff", 20.0f, 20000.0f, 100.0f, Frequency },
-        { "HighRes", -24.0f, 24.0f, 0.0f, Decibels },
-        { "HighGain", -24.0f, 24.0f, 0.0f, Decibels },
-        { "HighOn", 0.0f, 1.0f, 1.0f, Bool },
-    };
-}
-
 struct DoubleFilterFixture
 {
     // Without engine cells the labels show the host values; with them, the values the engine plays.
-    explicit DoubleFilterFixture (bool withEngineCells = true) : parameters (filterEntries())
+    explicit DoubleFilterFixture (bool withEngineCells = true) : parameters (viewstest::doubleFilterEntries())
     {
         std::vector<ParameterBase*> extras;
         for (size_t i = 1; i < 8; ++i)
