@@ -467,14 +467,12 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
     if (channel >= (size_t) preparedChannels || numSamples == 0)
         return;
 
-    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
-    const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-
-    for (size_t offset = 0; offset < numSamples; offset += chunkLength)
+    const size_t chunk = chunkLength (parameters, numSamples);
+    for (size_t offset = 0; offset < numSamples; offset += chunk)
     {
-        const size_t length = std::min (chunkLength, numSamples - offset);
+        const size_t length = std::min (chunk, numSamples - offset);
         updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
-                            offset / chunkLength);
+                            offset / chunk);
 
         filterSections (samples + offset, length, channel);
     }
@@ -489,14 +487,12 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
         return;
     }
 
-    const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
-    const size_t chunkLength = chunked ? std::max<size_t> (blockSize, 1) : numSamples;
-
-    for (size_t offset = 0; offset < numSamples; offset += chunkLength)
+    const size_t chunk = chunkLength (parameters, numSamples);
+    for (size_t offset = 0; offset < numSamples; offset += chunk)
     {
-        const size_t length = std::min (chunkLength, numSamples - offset);
+        const size_t length = std::min (chunk, numSamples - offset);
         updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
-                            offset / chunkLength);
+                            offset / chunk);
 
         // Channel 1 would start from the coefficients channel 0 ended with, not from those channel 0
         // started with: the two see the same coefficients in every chunk only once a usable design
@@ -518,7 +514,7 @@ void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, 
                                       const BiquadFilterParameters& secondParameters, size_t numSamples)
 {
     const auto oneChunk = [numSamples] (const BiquadFilter& f, const BiquadFilterParameters& p) {
-        return ! (p.frequency.useBuffer && p.resonance.useBuffer) || f.blockSize >= numSamples;
+        return f.chunkLength (p, numSamples) >= numSamples;
     };
     if (&first == &second || ! oneChunk (first, firstParameters) || ! oneChunk (second, secondParameters)
         || first.preparedChannels < 1 || second.preparedChannels < 1 || first.stageCount() != second.stageCount()

@@ -2,6 +2,7 @@
 
 #include "ProcessBlock.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -150,6 +151,12 @@ private:
 
     void updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept;
     // A chunk of one channel through every section with the current coefficients.
+    // The length of the chunks a call of numSamples is filtered in (see process).
+    size_t chunkLength (const BiquadFilterParameters& parameters, size_t numSamples) const noexcept
+    {
+        const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
+        return chunked ? std::max<size_t> (blockSize, 1) : numSamples;
+    }
     void filterSections (float* samples, size_t numSamples, size_t channel) noexcept;
     // The same on a channel of first and one of second, side by side, with first's coefficients.
     static void filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
