@@ -84,17 +84,9 @@ void SimpleDelay::process (float* x, size_t numSamples, size_t channel, const Si
     process (x, x, numSamples, channel, parameters);
 }
 
-void SimpleDelay::process (const float* x, float* wet, size_t numSamples, size_t channel,
-                           const SimpleDelayParameters& parameters)
+void SimpleDelay::computeDelayTimes (size_t n, const SimpleDelayParameters& parameters) noexcept
 {
-    if (x == nullptr || wet == nullptr || channel >= lineA.buffers.size() || parameters.feedback == nullptr
-        || parameters.freeTime == nullptr || parameters.lowpassFrequency == nullptr
-        || parameters.highpassFrequency == nullptr || parameters.stereoWidth == nullptr)
-        return;
-
-    const auto n = std::min (numSamples, kMaxBlockSamples);
-
-    // Delay times in seconds; a broken time reads as none, which the lines hold at their shortest.
+    // A broken time reads as none, which the lines hold at their shortest.
     if (synced)
     {
         vec::set (syncedTimeMs() * 0.001f, delayTimes.data, n);
@@ -104,22 +96,88 @@ void SimpleDelay::process (const float* x, float* wet, size_t numSamples, size_t
         vec::mulC (parameters.freeTime, 0.001f, delayTimes.data, n);
         vec::replaceNonFinite (delayTimes.data, n, 0.0f);
     }
+}
+
+namespace
+{
+bool usable (const SimpleDelayParameters& parameters) noexcept
+{
+    return parameters.feedback != nullptr && parameters.freeTime != nullptr && parameters.lowpassFrequency != nullptr
+           && parameters.highpassFrequency != nullptr && parameters.stereoWidth != nullptr;
+}
+} // namespace
+
+void SimpleDelay::process (const float* x, float* wet, size_t numSamples, size_t channel,
+                           const SimpleDelayParameters& parameters)
+{
+    if (x == nullptr || wet == nullptr || channel >= lineA.buffers.size() || ! usable (parameters))
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    computeDelayTimes (n, parameters);
 
     // The chunks read their input after writing their output, so in place they write a buffer of
     // their own first.
     const bool inPlace = x == wet;
-    float* out = inPlace ? output.data : wet;
+    float* out = inPlace ? output[0].data : wet;
     for (size_t o = 0; o < n; o += kDelayChunk)
         processChunk (x + o, out + o, std::min (kDelayChunk, n - o), channel, parameters, o);
 
     if (inPlace)
-        vec::copy (output.data, wet, n);
+        vec::copy (output[0].data, wet, n);
+}
+
+void SimpleDelay::processStereo (const float* left, const float* right, float* wetLeft, float* wetRight,
+                                 size_t numSamples, const SimpleDelayParameters& parameters)
+{
+    if (lineA.buffers.size() < 2 || left == nullptr || right == nullptr || wetLeft == nullptr || wetRight == nullptr
+        || left == right || wetLeft == wetRight)
+    {
+        process (left, wetLeft, numSamples, 0, parameters);
+        process (right, wetRight, numSamples, 1, parameters);
+        return;
+    }
+    if (! usable (parameters))
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    computeDelayTimes (n, parameters);
+
+    const float* x[2] = { left, right };
+    float* wet[2] = { wetLeft, wetRight };
+    float* out[2];
+    for (size_t ch = 0; ch < 2; ++ch)
+        out[ch] = x[ch] == wet[ch] ? output[ch].data : wet[ch];
+
+    for (size_t o = 0; o < n; o += kDelayChunk)
+    {
+        const size_t c = std::min (kDelayChunk, n - o);
+        for (size_t ch = 0; ch < 2; ++ch)
+            readChunk (x[ch] + o, out[ch] + o, delayedA[ch].data, loop[ch].data, c, ch, parameters, o);
+        // The channels' lines are apart, so both loops can be filtered once both are formed.
+        loopHighpass.processStereo (loop[0].data, loop[1].data, c, loopFilterParameters (parameters.highpassFrequency + o));
+        loopLowpass.processStereo (loop[0].data, loop[1].data, c, loopFilterParameters (parameters.lowpassFrequency + o));
+        for (size_t ch = 0; ch < 2; ++ch)
+            writeChunk (delayedA[ch].data, loop[ch].data, c, ch);
+    }
+
+    for (size_t ch = 0; ch < 2; ++ch)
+        if (x[ch] == wet[ch])
+            vec::copy (output[ch].data, wet[ch], n);
 }
 
 void SimpleDelay::processChunk (const float* x, float* out, size_t c, size_t channel,
                                 const SimpleDelayParameters& parameters, size_t o)
 {
-    float* a = delayedA.data;
+    readChunk (x, out, delayedA[0].data, loop[0].data, c, channel, parameters, o);
+    loopHighpass.process (loop[0].data, c, channel, loopFilterParameters (parameters.highpassFrequency + o));
+    loopLowpass.process (loop[0].data, c, channel, loopFilterParameters (parameters.lowpassFrequency + o));
+    writeChunk (delayedA[0].data, loop[0].data, c, channel);
+}
+
+void SimpleDelay::readChunk (const float* x, float* out, float* a, float* loopIn, size_t c, size_t channel,
+                             const SimpleDelayParameters& parameters, size_t o) noexcept
+{
     const float* feedback = parameters.feedback + o;
 
     lineA.readers[channel].read (delayTimes.data + o, a, lineA.buffers[channel], (int) c);
@@ -141,24 +199,28 @@ void SimpleDelay::processChunk (const float* x, float* out, size_t c, size_t cha
 
         vec::mul (a, feedback, a, c);
         vec::mul (b, feedback, b, c);
-        vec::add (b, x, loop.data, c);
+        vec::add (b, x, loopIn, c);
     }
     else
     {
         vec::copy (a, out, c);
         vec::mul (a, feedback, a, c);
-        vec::add (a, x, loop.data, c);
+        vec::add (a, x, loopIn, c);
     }
+}
 
+BiquadFilterParameters SimpleDelay::loopFilterParameters (const float* frequency) noexcept
+{
     BiquadFilterParameters filter;
     filter.resonance.setConstant (kLoopResonanceDb);
     filter.gain.setConstant (0.0f);
-    filter.frequency.setBuffer (parameters.highpassFrequency + o);
-    loopHighpass.process (loop.data, c, channel, filter);
-    filter.frequency.setBuffer (parameters.lowpassFrequency + o);
-    loopLowpass.process (loop.data, c, channel, filter);
+    filter.frequency.setBuffer (frequency);
+    return filter;
+}
 
-    lineA.buffers[channel].write (loop.data, (int) c);
+void SimpleDelay::writeChunk (const float* a, const float* loopIn, size_t c, size_t channel) noexcept
+{
+    lineA.buffers[channel].write (loopIn, (int) c);
     // Line B takes line A's echo unfiltered: the filters shape each round trip once.
     if (pingPong)
         lineB.buffers[channel].write (a, (int) c);
@@ -316,41 +378,73 @@ void Effects::setTransport (const TransportInfo& transport) noexcept
     delay.tempo = (float) transport.bpm;
 }
 
-void Effects::processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers)
+namespace
 {
-    if (samples == nullptr)
-        return;
-
-    if (! delayOn)
-    {
-        if (delayResetRequested && ! delayCleared)
-        {
-            delay.reset();
-            delayCleared = true;
-        }
-        return;
-    }
-
-    if (channel >= delay.lineA.buffers.size())
-        return;
-
+// The delay's buffers of the sub-block; false while any is missing.
+bool delayParameters (ParameterBufferList& buffers, const float*& mix, SimpleDelayParameters& parameters)
+{
     using namespace ParameterIds;
-    const float* mix = buffers.readBuffer (0, DelayMix);
-    SimpleDelayParameters parameters;
+    mix = buffers.readBuffer (0, DelayMix);
     parameters.feedback = buffers.readBuffer (0, DelayFeedback);
     parameters.freeTime = buffers.readBuffer (0, DelayFreeTime);
     parameters.lowpassFrequency = buffers.readBuffer (0, DelayLowPass);
     parameters.highpassFrequency = buffers.readBuffer (0, DelayHighPass);
     parameters.stereoWidth = buffers.readBuffer (0, DelayStereo);
-    if (mix == nullptr || parameters.feedback == nullptr || parameters.freeTime == nullptr
-        || parameters.lowpassFrequency == nullptr || parameters.highpassFrequency == nullptr
-        || parameters.stereoWidth == nullptr)
+    return mix != nullptr && parameters.feedback != nullptr && parameters.freeTime != nullptr
+           && parameters.lowpassFrequency != nullptr && parameters.highpassFrequency != nullptr
+           && parameters.stereoWidth != nullptr;
+}
+} // namespace
+
+bool Effects::delayRuns()
+{
+    if (delayOn)
+        return true;
+    if (delayResetRequested && ! delayCleared)
+    {
+        delay.reset();
+        delayCleared = true;
+    }
+    return false;
+}
+
+void Effects::processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers)
+{
+    if (samples == nullptr || ! delayRuns() || channel >= delay.lineA.buffers.size())
+        return;
+
+    const float* mix;
+    SimpleDelayParameters parameters;
+    if (! delayParameters (buffers, mix, parameters))
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
-    delay.process (samples, delayWet.data, n, channel, parameters);
+    delay.process (samples, delayWet[0].data, n, channel, parameters);
     delayCleared = false;
-    delayMix.process (samples, delayWet.data, samples, n, mix);
+    delayMix.process (samples, delayWet[0].data, samples, n, mix);
+}
+
+void Effects::processDelayStereo (float* left, float* right, size_t numSamples, ParameterBufferList& buffers)
+{
+    if (left == nullptr || right == nullptr || left == right || delay.lineA.buffers.size() < 2)
+    {
+        processDelay (left, numSamples, 0, buffers);
+        processDelay (right, numSamples, 1, buffers);
+        return;
+    }
+    if (! delayRuns())
+        return;
+
+    const float* mix;
+    SimpleDelayParameters parameters;
+    if (! delayParameters (buffers, mix, parameters))
+        return;
+
+    const auto n = std::min (numSamples, kMaxBlockSamples);
+    delay.processStereo (left, right, delayWet[0].data, delayWet[1].data, n, parameters);
+    delayCleared = false;
+    delayMix.process (left, delayWet[0].data, left, n, mix);
+    delayMix.process (right, delayWet[1].data, right, n, mix);
 }
 
 void Effects::processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers)

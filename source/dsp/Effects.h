@@ -38,6 +38,10 @@ public:
     // The same from input into wet, which may be input itself.
     void process (const float* input, float* wet, size_t numSamples, size_t channel,
                   const SimpleDelayParameters& parameters);
+    // Both channels from inputs into wets (each may be its input), their loop filters side by side:
+    // each channel gets what its own process gives.
+    void processStereo (const float* left, const float* right, float* wetLeft, float* wetRight, size_t numSamples,
+                        const SimpleDelayParameters& parameters);
 
     // Ping-pong, tempo sync and the synced time; other indices are ignored.
     void setParameter (int parameterIndex, float value) noexcept;
@@ -57,14 +61,22 @@ public:
     float syncTime = 0.0f; // fraction of a four-beat bar
 
 private:
+    // The delay times of a call, in seconds.
+    void computeDelayTimes (size_t numSamples, const SimpleDelayParameters& parameters) noexcept;
     void processChunk (const float* x, float* out, size_t numSamples, size_t channel,
                        const SimpleDelayParameters& parameters, size_t offset);
+    // A chunk in three steps: the lines read and the loop's input formed, the loop filtered, the
+    // lines written. echo and loopIn hold the chunk's line A echo and loop input in between.
+    void readChunk (const float* x, float* out, float* echo, float* loopIn, size_t numSamples, size_t channel,
+                    const SimpleDelayParameters& parameters, size_t offset) noexcept;
+    static BiquadFilterParameters loopFilterParameters (const float* frequency) noexcept;
+    void writeChunk (const float* echo, const float* loopIn, size_t numSamples, size_t channel) noexcept;
 
     FloatBuffer delayTimes; // seconds
-    FloatBuffer delayedA;
+    std::array<FloatBuffer, 2> delayedA; // a channel's line A echo, channel 1's for stereo calls
     FloatBuffer delayedB;
-    FloatBuffer loop;
-    FloatBuffer output;
+    std::array<FloatBuffer, 2> loop;
+    std::array<FloatBuffer, 2> output;
     FloatBuffer stereoGain;
 };
 
@@ -127,6 +139,8 @@ public:
     // The delay and its mix, in place on one channel. Until every buffer the section reads exists
     // (and for a channel that was not prepared) the samples pass unchanged.
     void processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers);
+    // Both channels at once: what processDelay on channel 0 and then on channel 1 gives.
+    void processDelayStereo (float* left, float* right, size_t numSamples, ParameterBufferList& buffers);
     // The shimmer, the reverb and their mixes, in place on both channels; likewise unchanged until
     // the section's buffers exist and the chain is prepared with two channels.
     void processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers);
@@ -147,7 +161,10 @@ public:
     bool reverbResetRequested = false;
 
 private:
-    FloatBuffer delayWet;
+    // Whether the delay is on; a delay turned off clears its lines once, when asked to.
+    bool delayRuns();
+
+    std::array<FloatBuffer, 2> delayWet;
     FloatBuffer reverbA;
     FloatBuffer reverbB;
     FloatBuffer lowCutHz;

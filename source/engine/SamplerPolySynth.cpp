@@ -172,8 +172,7 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
             vec::add (left, v->scratch.data, left, n);
             vec::add (right, scratch.data, right, n);
         }
-        effects.processDelay (left, n, 0, *bufferList);
-        effects.processDelay (right, n, 1, *bufferList);
+        effects.processDelayStereo (left, right, n, *bufferList);
     }
     effects.processReverb (left, right, n, *bufferList);
 

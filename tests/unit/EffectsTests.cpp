@@ -229,6 +229,53 @@ TEST_F (EffectChain, PingPongWithoutFeedbackGivesOneEchoFromTheFirstLine)
     EXPECT_EQ (peak (right, 0, right.size()), 0.0f) << "the second line receives silence";
 }
 
+// Both sides through the delay in one call, their loop filters side by side, give exactly what the
+// two sides one after the other give, with and without ping-pong, in blocks that split the delay's
+// chunks.
+TEST_F (EffectChain, StereoDelayGivesEachSideWhatProcessingItAloneGives)
+{
+    for (const bool pingPong : { true, false })
+    {
+        SCOPED_TRACE (pingPong ? "ping-pong" : "no ping-pong");
+        set (DelayLowPass, 3000.0f);
+        set (DelayHighPass, 300.0f);
+        set (DelayStereo, 0.3f);
+        set (DelayFeedback, 0.7f);
+        set (DelayMix, 60.0f);
+
+        Effects stereo;
+        stereo.prepare (2, kRate);
+        stereo.setTransport (TransportInfo {});
+        for (auto* e : { &effects, &stereo })
+        {
+            e->prepare (2, kRate);
+            e->setParameter (DelaySyncMode, 0.0f);
+            e->setParameter (DelayState, 1.0f);
+            e->setParameter (ReverbState, 0.0f);
+            e->setParameter (DelayPingPong, pingPong ? 1.0f : 0.0f);
+        }
+
+        auto left = burst (3 * kEchoSpacing);
+        std::vector<float> right (left.size(), 0.0f);
+        for (size_t i = 0; i < right.size(); ++i)
+            right[i] = 0.5f * left[(i * 7) % left.size()];
+        auto stereoLeft = left, stereoRight = right;
+
+        constexpr size_t block = 100;
+        for (size_t o = 0; o < left.size(); o += block)
+        {
+            const auto n = std::min (block, left.size() - o);
+            registerBlock (n);
+            effects.processDelay (left.data() + o, n, 0, list);
+            effects.processDelay (right.data() + o, n, 1, list);
+            stereo.processDelayStereo (stereoLeft.data() + o, stereoRight.data() + o, n, list);
+        }
+        EXPECT_GT (echo (left, 1), 0.1f) << "the echoes come through";
+        EXPECT_TRUE (stereoLeft == left);
+        EXPECT_TRUE (stereoRight == right);
+    }
+}
+
 // The synced time is syncTime bars of four beats: a quarter bar at 120 bpm is 500 ms, plus the
 // reader's 65 samples. A tempo that is not positive counts as 120 bpm, and a time that is not
 // finite as the shortest delay (129 samples).
