@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -16,6 +18,14 @@ float cleaned (float v) noexcept
 {
     const float a = std::fabs (v);
     return a > 1.0e-15f && a < 1.0e15f ? v : 0.0f;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
 }
 
 // Whether clamping to lo..hi leaves every value as it is (NaN included, as vec::clamp keeps it).
@@ -88,9 +98,15 @@ void VelocityCurve::apply (const float* velocity, size_t n, bool steady) noexcep
     float* out = buffer.data;
     if (steady && n > 0)
     {
-        vec::set (curve (velocity[0]), out, n);
+        const float value = curve (velocity[0]);
+        if (heldLength >= n && sameBits (value, heldValue))
+            return;
+        vec::set (value, out, n);
+        heldValue = value;
+        heldLength = n;
         return;
     }
+    heldLength = 0;
     for (size_t i = 0; i < n; ++i)
         out[i] = curve (velocity[i]);
 }

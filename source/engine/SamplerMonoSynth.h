@@ -21,11 +21,17 @@ class ParameterList;
 struct VelocityCurve
 {
     // 0 % gives every note full level, 100 % follows the velocity: v' = 1 - amount / 100 x (1 - v).
-    // A steady velocity (one value through the sub-block) is curved once.
+    // A steady velocity (one value through the sub-block) is curved once, and not written again
+    // while the buffer already holds that value.
     void apply (const float* velocity, size_t numFrames, bool steady = false) noexcept;
 
     float amount = 0.0f;
     FloatBuffer buffer;
+
+private:
+    // The value buffer holds in its first heldLength frames; nothing else writes it.
+    float heldValue = 0.0f;
+    size_t heldLength = 0;
 };
 
 // The instrument's voice: the sample engine, sample gain, drive, filter, amplitude envelope, pan and
