@@ -8,10 +8,15 @@
 #include "ParameterBufferList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
 {
+// Moves on whenever any catalogue is bound, so that connections copy their routes anew. Binding
+// happens while a voice is prepared, on another thread than the audio of other instances.
+std::atomic<unsigned> bindingGeneration { 1 };
+
 // A unipolar source at 1 with amount 100 % moves a destination by 80 % of its range.
 constexpr float kDepthPerPercent = 0.008f;
 
@@ -73,22 +78,56 @@ void addDepthClamped (bool centred, const float* source, const float* amount, fl
 }
 } // namespace
 
+void ModulationConnection::bindRoute (ModulationDestinationCatalog& catalogue, unsigned binding)
+{
+    routeCatalogue = &catalogue;
+    routeIndex = destinationIndex;
+    routeBinding = binding;
+    route = {};
+    if (destinationIndex < 0 || (size_t) destinationIndex >= catalogue.entries.size())
+        return;
+    auto& e = catalogue.entries[(size_t) destinationIndex];
+    if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
+        return;
+    route.entry = &e;
+    route.target = e.targetBuffer;
+    route.list = e.bufferList;
+    route.voiceIndex = e.voiceIndex;
+    route.parameterIndex = e.parameter != nullptr ? (size_t) e.parameter->index : 0;
+    route.scale = e.scale;
+    route.minimum = e.minimum;
+    route.maximum = e.maximum;
+    route.bipolar = e.bipolar;
+    route.quantise = e.quantise;
+    route.table = e.quantise && e.parameter != nullptr && ! e.parameter->values.empty();
+    route.logarithmic = e.logarithmic;
+    route.mapped = e.mapped;
+    route.frequencyMapped = e.frequencyMapped;
+    if (e.logarithmic && e.frequencyMapped)
+    {
+        route.lowNote = hzToNote (e.minimum);
+        route.highNote = hzToNote (e.maximum);
+    }
+}
+
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                                   bool bipolarSource, float scale)
 {
     written = nullptr;
-    if (n == 0 || source == nullptr || amount == nullptr || destinationIndex < 0
-        || (size_t) destinationIndex >= catalogue.entries.size())
+    if (n == 0 || source == nullptr || amount == nullptr)
         return;
-    // The amount first: most connections are off, and the catalogue entry is a cold read.
+    // The amount first: most connections are off, and the route may need copying.
     // A first value other than 0 answers the whole-buffer question at once.
     if (amount[0] == 0.0f && (amountSteady || vec::equalsThroughout (amount, n, 0.0f)))
         return;
 
-    auto& e = catalogue.entries[(size_t) destinationIndex];
-    if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
+    const unsigned binding = bindingGeneration.load (std::memory_order_relaxed);
+    if (routeIndex != destinationIndex || routeCatalogue != &catalogue || routeBinding != binding)
+        bindRoute (catalogue, binding);
+    const Route& r = route;
+    if (r.entry == nullptr)
         return;
-    const bool centred = bipolarSource && e.bipolar;
+    const bool centred = bipolarSource && r.bipolar;
     if (! centred && source[0] == 0.0f && vec::equalsThroughout (source, n, 0.0f))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
@@ -96,37 +135,37 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // a copy due now is not made: the first pass reads the shared values and writes the copy.
     const float* from = nullptr;
     float* d = nullptr;
-    if (e.targetBuffer != nullptr)
-        d = e.targetBuffer;
-    else if (n == e.bufferList->subBlockLength)
-        d = e.bufferList->getBufferToOverwrite (e.voiceIndex, (size_t) e.parameter->index, from);
+    if (r.target != nullptr)
+        d = r.target;
+    else if (n == r.list->subBlockLength)
+        d = r.list->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
     else
-        d = e.bufferList->getBuffer (e.voiceIndex, (size_t) e.parameter->index);
+        d = r.list->getBuffer (r.voiceIndex, r.parameterIndex);
     if (d == nullptr)
         return;
     if (from == nullptr)
         from = d;
     written = d;
 
-    float k = scale * e.scale;
-    const Parameter* p = e.parameter;
-    const bool table = e.quantise && p != nullptr && ! p->values.empty();
+    float k = scale * r.scale;
 
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
     // the result of the round trip through Hz without an exponential and a logarithm per sample.
-    if (e.logarithmic && e.frequencyMapped)
+    if (r.logarithmic && r.frequencyMapped)
     {
-        const float low = hzToNote (e.minimum), high = hzToNote (e.maximum);
-        const float span = high - low;
-        addDepthClamped<true> (centred, source, amount, (centred ? 0.02f : 0.01f) * span, low, high, from, d, n);
+        const float span = r.highNote - r.lowNote;
+        addDepthClamped<true> (centred, source, amount, (centred ? 0.02f : 0.01f) * span, r.lowNote, r.highNote, from, d, n);
         return;
     }
 
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
-    const bool mapped = e.mapped;
-    if (e.logarithmic)
+    auto& e = *r.entry;
+    const Parameter* p = e.parameter;
+    const bool mapped = r.mapped;
+    const bool table = r.table;
+    if (r.logarithmic)
     {
         notesToHz (from, d, n);
         from = d;
@@ -139,7 +178,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     }
     if (mapped)
     {
-        e.fromValue (e.minimum, e.maximum, d, n);
+        e.fromValue (r.minimum, r.maximum, d, n);
         k = 0.01f;
     }
     if (table)
@@ -150,9 +189,9 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         k *= 2.0f;
     // The range is in the destination's own units, so a frequency is held inside it before it
     // goes back to notes.
-    if (! mapped && ! e.quantise)
+    if (! mapped && ! r.quantise)
     {
-        addDepthClamped<false> (centred, source, amount, k, e.minimum, e.maximum, from, d, n);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
     }
     else
     {
@@ -164,16 +203,16 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         }
         ModulationDepth::addProduct (depth, amount, k, from, d, n);
         if (mapped)
-            e.toValue (e.minimum, e.maximum, d, n);
-        if (e.quantise)
+            e.toValue (r.minimum, r.maximum, d, n);
+        if (r.quantise)
         {
             vec::round (d, d, n);
             if (table)
                 indicesToTableValues (p->values, d, n);
         }
-        vec::clamp (d, d, n, e.minimum, e.maximum);
+        vec::clamp (d, d, n, r.minimum, r.maximum);
     }
-    if (e.logarithmic)
+    if (r.logarithmic)
         hzToNotes (d, d, n);
 }
 
@@ -247,4 +286,6 @@ void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterL
         e.mapped = e.fromValue && e.toValue;
         e.frequencyMapped = isFrequencyMapping (e);
     }
+
+    bindingGeneration.fetch_add (1, std::memory_order_relaxed);
 }
