@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -65,6 +67,28 @@ void addDepthClamped (const float* source, const float* amount, float k, float l
         sum = std::min (sum, hi);
         dst[i] = sum;
     }
+}
+
+// Whether every value of x has the bits of the first; stops at the first stretch that differs, as
+// most moving signals do at once.
+bool holdsOneValue (const float* x, size_t n) noexcept
+{
+    uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    for (size_t i = 0; i < n; i += 8)
+    {
+        const size_t end = std::min (i + 8, n);
+        uint32_t differs = 0;
+        for (size_t j = i; j < end; ++j)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, x + j, sizeof bits);
+            differs |= bits ^ first;
+        }
+        if (differs != 0)
+            return false;
+    }
+    return true;
 }
 
 template <bool clampIn>
@@ -133,6 +157,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
     // a copy due now is not made: the first pass reads the shared values and writes the copy.
+    const bool sharedSteady = r.target == nullptr && r.list->readsSteady (r.voiceIndex, r.parameterIndex);
     const float* from = nullptr;
     float* d = nullptr;
     if (r.target != nullptr)
@@ -149,13 +174,27 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
 
     float k = scale * r.scale;
 
+    // With the source, the amount and the values under them each holding one value, so does the
+    // result: it is formed once, exactly as the loop would form every frame, and filled in.
+    auto inputsHoldStill = [&] {
+        return holdsOneValue (source, n) && (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n));
+    };
+
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
     // the result of the round trip through Hz without an exponential and a logarithm per sample.
     if (r.logarithmic && r.frequencyMapped)
     {
         const float span = r.highNote - r.lowNote;
-        addDepthClamped<true> (centred, source, amount, (centred ? 0.02f : 0.01f) * span, r.lowNote, r.highNote, from, d, n);
+        const float depth = (centred ? 0.02f : 0.01f) * span;
+        if (inputsHoldStill())
+        {
+            float value;
+            addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, &value, 1);
+            vec::set (value, d, n);
+            return;
+        }
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n);
         return;
     }
 
@@ -191,6 +230,13 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! r.quantise)
     {
+        if (! r.logarithmic && inputsHoldStill())
+        {
+            float value;
+            addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, &value, 1);
+            vec::set (value, d, n);
+            return;
+        }
         addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
     }
     else
