@@ -80,6 +80,33 @@ void addPitchTerms (const PitchTerms& t, float* __restrict pitch, float* __restr
     }
 }
 
+// addPitchTerms for terms that each hold one value through the sub-block (all but the vibrato): the
+// same steps on the values themselves, with no buffer to read for them.
+struct SteadyPitchTerms
+{
+    const float* vibrato;
+    float vibratoAmount, envelopeDepth, keyboard, octave, tune, fine, referenceNote;
+};
+
+template <bool withFilter>
+void addSteadyPitchTerms (const SteadyPitchTerms& t, float* __restrict pitch, float* __restrict offset, size_t n) noexcept
+{
+    const float octaves = t.octave * 12.0f;
+    const float cents = t.fine * 0.01f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        float p = t.vibrato[i] * t.vibratoAmount + pitch[i];
+        if constexpr (withFilter)
+        {
+            const float envelope = (offset[i] * t.envelopeDepth) * 0.97f;
+            offset[i] = (p - t.referenceNote) * t.keyboard + envelope;
+        }
+        p = octaves + p;
+        p = p + t.tune;
+        pitch[i] = cents + p;
+    }
+}
+
 constexpr LfoParameterIds kLfoIds[2] = {
     { ParameterIds::Lfo1FreeRate, ParameterIds::Lfo1SyncOffset, ParameterIds::Lfo1Amount1, ParameterIds::Lfo1Amount2 },
     { ParameterIds::Lfo2FreeRate, ParameterIds::Lfo2SyncOffset, ParameterIds::Lfo2Amount1, ParameterIds::Lfo2Amount2 },
@@ -343,7 +370,26 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     if (terms.vibratoAmount != nullptr && terms.octave != nullptr && terms.tune != nullptr && terms.fine != nullptr
         && (! withFilter || (terms.envelopeDepth != nullptr && terms.keyboard != nullptr)))
     {
-        if (withFilter)
+        // The voice reads the host's values of every term it does not modulate: these mostly hold
+        // still, and the loop then reads the vibrato, the pitch and the offset alone.
+        auto steady = [this] (int index) { return bufferList != nullptr && bufferList->readsSteady (voiceIndex, (size_t) index); };
+        if (steady (VibratoAmount) && steady (Octave) && steady (Tune) && steady (Fine)
+            && (! withFilter || (steady (FilterEnvelope) && steady (FilterKeyboard))))
+        {
+            const SteadyPitchTerms held { vibratoBuffer,
+                                          terms.vibratoAmount[0],
+                                          withFilter ? terms.envelopeDepth[0] : 0.0f,
+                                          withFilter ? terms.keyboard[0] : 0.0f,
+                                          terms.octave[0],
+                                          terms.tune[0],
+                                          terms.fine[0],
+                                          filter.referenceNote };
+            if (withFilter)
+                addSteadyPitchTerms<true> (held, pitch.data, offset, n);
+            else
+                addSteadyPitchTerms<false> (held, pitch.data, offset, n);
+        }
+        else if (withFilter)
             addPitchTerms<true> (terms, pitch.data, offset, n);
         else
             addPitchTerms<false> (terms, pitch.data, offset, n);
