@@ -8,6 +8,7 @@
 #include "TransportInfo.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 class ParameterBufferList;
@@ -86,6 +87,14 @@ public:
     size_t retriggerExtent = 0;
     LinearRamp glideRamp { 60.0f };
     const float* glideTime = nullptr;
+
+protected:
+    // Whether controller 75's first numFrames frames are known to hold +0, as they do unless the
+    // channel sent the controller.
+    bool controller75HeldAtZero (size_t numFrames) const noexcept
+    {
+        return heldController75.length >= numFrames && heldController75.value == 0.0f && ! std::signbit (heldController75.value);
+    }
 
 private:
     // One expression buffer and how far from its start it is known to hold one value, so that a

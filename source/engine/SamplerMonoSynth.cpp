@@ -280,7 +280,11 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
 {
     using namespace ParameterIds;
 
-    vec::zero (offsetModulation.data, n);
+    if (offsetHeldAtZero < n)
+    {
+        vec::zero (offsetModulation.data, n);
+        offsetHeldAtZero = n;
+    }
 
     auto& controllers = catalogues[kMotionCatalogue];
     struct Route
@@ -298,7 +302,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     {
         setAmount (expressionConnections[c], routes[c].amount);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
-        volumeAndPan.noteWrite (expressionConnections[c].written);
+        noteWrite (expressionConnections[c].written);
     }
 
     const float* motion = motionBuffer;
@@ -312,7 +316,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     for (auto& connection : motionConnections)
     {
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
     }
 
     envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
@@ -323,8 +327,15 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     for (auto& connection : envelopeConnections)
     {
         connection.apply (n, modEnvelopeOut.data, scratch.data, catalogues[kEnvelopeCatalogue], false, 1.0f);
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
     }
+}
+
+void SamplerMonoSynth::noteWrite (const float* written) noexcept
+{
+    volumeAndPan.noteWrite (written);
+    if (written == offsetModulation.data)
+        offsetHeldAtZero = 0;
 }
 
 void SamplerMonoSynth::renderLfo (size_t n, size_t j)
@@ -342,7 +353,7 @@ void SamplerMonoSynth::applyLfo (size_t n, size_t j, const float* signal)
     setAmount (stage.destinations[1], kLfoIds[j].amount2);
     stage.applyToDestinations (n, signal != nullptr ? signal : stage.output.data, catalogues[kLfo1Catalogue + j]);
     for (const auto& connection : stage.destinations)
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
 }
 
 void SamplerMonoSynth::applyVoiceModulation (size_t n)
@@ -425,7 +436,12 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
             scaleAdd (terms.fine, 0.01f, pitch.data, pitch.data, n);
     }
 
-    scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
+    // Controller 75 at +0 adds nothing to an offset that is +0 throughout.
+    if (! (offsetHeldAtZero >= n && controller75HeldAtZero (n)))
+    {
+        scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
+        offsetHeldAtZero = 0;
+    }
     engine.offsetModulation = offsetModulation.data;
 }
 

@@ -134,6 +134,8 @@ private:
     const float* clampedParameterBuffer (int index, size_t numFrames, float lo, float hi) const;
     // A connection's amount: the parameter's buffer, and whether it holds still.
     void setAmount (ModulationConnection& connection, int index) const;
+    // After a connection: whatever it wrote no longer holds what it held.
+    void noteWrite (const float* written) noexcept;
     void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
@@ -144,6 +146,9 @@ private:
 
     // Frame of a cut asked for at a later frame, counted from the next sub-block; -1 for none.
     int forcedFadeFrame = -1;
+    // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
+    // sample offset since they were cleared.
+    size_t offsetHeldAtZero = 0;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };
