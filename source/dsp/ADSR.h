@@ -44,6 +44,21 @@ public:
     void process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                   const ADSRParameters& parameters) noexcept;
 
+    // The arguments of one envelope's process call.
+    struct Block
+    {
+        ADSR* envelope = nullptr;
+        float* out = nullptr;
+        const float* gate = nullptr;
+        const float* peak = nullptr;
+        const float* retrigger = nullptr;
+        const ADSRParameters* parameters = nullptr;
+    };
+    // process for every block, each over numSamples. A decay runs serially from sample to sample,
+    // so the envelopes that only decay, towards a target and at a rate that both hold still, run
+    // side by side, each exactly as process would run it.
+    static void processSideBySide (const Block* blocks, size_t count, size_t numSamples) noexcept;
+
     bool squareOutput = true;
     // A trigger restarts the attack from the current level; when clear it first fades the level to 0.
     bool restartFromLevel = true;
@@ -68,6 +83,9 @@ private:
     bool decaysUndisturbed (size_t numSamples, const float* gate, const float* retrigger, bool steadyGate) const noexcept;
     // The stage machine's decay stage over a block without note events.
     void decay (float* out, size_t numSamples, const float* peak, const ADSRParameters& parameters) noexcept;
+    // Whether the block is the decay alone with one target and one rate, and these if so.
+    bool decaysSteadily (size_t numSamples, const float* gate, const float* peak, const float* retrigger,
+                         const ADSRParameters& parameters, float& target, float& rate) const noexcept;
     void fillRates (const ModulatedValue& timeMs, bool steady, float* rates, size_t numSamples) const noexcept;
     float rateOf (float timeMs) const noexcept;
 };

@@ -102,17 +102,21 @@ void addDepthClamped (bool centred, const float* source, const float* amount, fl
 }
 } // namespace
 
-void ModulationConnection::bindRoute (ModulationDestinationCatalog& catalogue, unsigned binding)
+const ModulationConnection::Route& ModulationConnection::currentRoute (ModulationDestinationCatalog& catalogue)
 {
+    const unsigned binding = bindingGeneration.load (std::memory_order_relaxed);
+    if (routeIndex == destinationIndex && routeCatalogue == &catalogue && routeBinding == binding)
+        return route;
+
     routeCatalogue = &catalogue;
     routeIndex = destinationIndex;
     routeBinding = binding;
     route = {};
     if (destinationIndex < 0 || (size_t) destinationIndex >= catalogue.entries.size())
-        return;
+        return route;
     auto& e = catalogue.entries[(size_t) destinationIndex];
     if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
-        return;
+        return route;
     route.entry = &e;
     route.target = e.targetBuffer;
     route.list = e.bufferList;
@@ -132,6 +136,13 @@ void ModulationConnection::bindRoute (ModulationDestinationCatalog& catalogue, u
         route.lowNote = hzToNote (e.minimum);
         route.highNote = hzToNote (e.maximum);
     }
+    return route;
+}
+
+int ModulationConnection::destinationParameter (ModulationDestinationCatalog& catalogue)
+{
+    const Route& r = currentRoute (catalogue);
+    return r.entry != nullptr && r.target == nullptr ? (int) r.parameterIndex : -1;
 }
 
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
@@ -145,10 +156,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (amount[0] == 0.0f && (amountSteady || vec::equalsThroughout (amount, n, 0.0f)))
         return;
 
-    const unsigned binding = bindingGeneration.load (std::memory_order_relaxed);
-    if (routeIndex != destinationIndex || routeCatalogue != &catalogue || routeBinding != binding)
-        bindRoute (catalogue, binding);
-    const Route& r = route;
+    const Route& r = currentRoute (catalogue);
     if (r.entry == nullptr)
         return;
     const bool centred = bipolarSource && r.bipolar;

@@ -18,6 +18,10 @@ public:
     void apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                 bool bipolarSource, float scale);
 
+    // The index of the parameter the chosen destination modulates, or -1 for none or a buffer of
+    // the voice's own.
+    int destinationParameter (ModulationDestinationCatalog& catalogue);
+
     int destinationIndex = 0;
     // The amount parameter's buffer of the current sub-block, set before every use.
     const float* amount = nullptr;
@@ -53,7 +57,8 @@ private:
         bool frequencyMapped = false;
     };
 
-    void bindRoute (ModulationDestinationCatalog& catalogue, unsigned binding);
+    // The route of the chosen destination, copied anew where it changed.
+    const Route& currentRoute (ModulationDestinationCatalog& catalogue);
 
     Route route;
     const ModulationDestinationCatalog* routeCatalogue = nullptr;

@@ -276,6 +276,63 @@ ADSRParameters SamplerMonoSynth::envelopeParameters (int attack, int decay, int 
     return p;
 }
 
+size_t SamplerMonoSynth::envelopesAhead (size_t n, TandroDSP::ADSR::Block* blocks)
+{
+    using namespace ParameterIds;
+
+    modEnvelopeAhead = filterEnvelopeAhead = ampEnvelopeAhead = false;
+
+    // Each envelope's four parameters have consecutive indices from its attack on.
+    bool reachesModEnvelope = false, reachesFilterEnvelope = false, reachesAmpEnvelope = false;
+    auto note = [&] (int parameter) {
+        auto within = [parameter] (int attack) { return parameter >= attack && parameter <= attack + 3; };
+        reachesModEnvelope |= within (EnvelopeAttack);
+        reachesFilterEnvelope |= within (FilterAttack);
+        reachesAmpEnvelope |= within (AmpAttack);
+    };
+    for (auto& connection : expressionConnections)
+        note (connection.destinationParameter (catalogues[kMotionCatalogue]));
+    for (auto& connection : motionConnections)
+        note (connection.destinationParameter (catalogues[kMotionCatalogue]));
+    for (auto& connection : envelopeConnections)
+        note (connection.destinationParameter (catalogues[kEnvelopeCatalogue]));
+    for (size_t j = 0; j < lfos.size(); ++j)
+        for (auto& connection : lfos[j].destinations)
+            note (connection.destinationParameter (catalogues[kLfo1Catalogue + j]));
+
+    size_t count = 0;
+    if (! reachesModEnvelope)
+    {
+        envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[0] = envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease);
+        blocks[count++] = { &modEnvelope, modEnvelopeOut.data, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
+                            &aheadParameters[0] };
+        modEnvelopeAhead = true;
+    }
+    if (! active)
+        return count;
+    if (! reachesFilterEnvelope)
+    {
+        filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[1] = envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease);
+        blocks[count++] = { &filter.envelope, filter.cutoffOffset.data, gate.buffer.data, filterVelocity.buffer.data,
+                            retrigger.data, &aheadParameters[1] };
+        filterEnvelopeAhead = true;
+    }
+    // A cut due in this sub-block splits the amplitude envelope's block: it stays with the voice.
+    if (! reachesAmpEnvelope && (forcedFadeFrame < 0 || (size_t) forcedFadeFrame >= n))
+    {
+        if (forcedFadeFrame >= 0)
+            forcedFadeFrame -= (int) n;
+        ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[2] = envelopeParameters (AmpAttack, AmpDecay, AmpSustain, AmpRelease);
+        blocks[count++] = { &ampEnvelope, ampEnvelopeOut.data, gate.buffer.data, ampVelocity.buffer.data, retrigger.data,
+                            &aheadParameters[2] };
+        ampEnvelopeAhead = true;
+    }
+    return count;
+}
+
 void SamplerMonoSynth::applyModulationMatrix (size_t n)
 {
     using namespace ParameterIds;
@@ -319,9 +376,16 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
         noteWrite (connection.written);
     }
 
-    envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
-    modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
-                         envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
+    if (modEnvelopeAhead)
+    {
+        modEnvelopeAhead = false;
+    }
+    else
+    {
+        envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
+                             envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
+    }
     setAmount (envelopeConnections[0], EnvelopeAmount1);
     setAmount (envelopeConnections[1], EnvelopeAmount2);
     for (auto& connection : envelopeConnections)
@@ -360,17 +424,30 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
 {
     using namespace ParameterIds;
 
-    ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
-    filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
-
     // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
     // the played pitch after vibrato, before transposition. The envelope runs even with the filter
     // off, so that it stands where it should once the filter comes on; the offset itself is only read
     // by the filter.
     float* offset = filter.cutoffOffset.data;
-    filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
-                             envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
-    processAmpEnvelope (n);
+    if (filterEnvelopeAhead)
+    {
+        filterEnvelopeAhead = false;
+    }
+    else
+    {
+        filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
+                                 envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
+    }
+    if (ampEnvelopeAhead)
+    {
+        ampEnvelopeAhead = false;
+    }
+    else
+    {
+        ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        processAmpEnvelope (n);
+    }
 
     PitchTerms terms { vibratoBuffer, nullptr, parameterBuffer (FilterEnvelope), parameterBuffer (FilterKeyboard),
                        parameterBuffer (Octave), parameterBuffer (Tune), parameterBuffer (Fine), filter.referenceNote };

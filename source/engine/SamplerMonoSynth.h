@@ -68,6 +68,11 @@ public:
     void startAfresh() override;
 
     // Control work of one sub-block, in this order, after the note events.
+    // First, optionally: the envelopes that no route of this voice modulates do not depend on the
+    // routes, so they may run before them; their blocks are written to blocks (room for 3) for the
+    // caller to process, side by side with other voices', before this voice's modulation below,
+    // which then leaves them alone. Returns the number of blocks.
+    size_t envelopesAhead (size_t numFrames, TandroDSP::ADSR::Block* blocks);
     // Mod wheel, slide, pressure, motion sequencer and the modulation envelope onto their destinations.
     void applyModulationMatrix (size_t numFrames);
     // LFO j (0 or 1) renders its own cycle into its output.
@@ -146,6 +151,9 @@ private:
 
     // Frame of a cut asked for at a later frame, counted from the next sub-block; -1 for none.
     int forcedFadeFrame = -1;
+    // The envelopes envelopesAhead handed out for this sub-block, and their parameters.
+    bool modEnvelopeAhead = false, filterEnvelopeAhead = false, ampEnvelopeAhead = false;
+    std::array<ADSRParameters, 3> aheadParameters;
     // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
     // sample offset since they were cleared.
     size_t offsetHeldAtZero = 0;
