@@ -206,6 +206,22 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         return;
     }
 
+    if (centred)
+        k *= 2.0f;
+    // A plain linear destination, the common case, needs nothing more of its entry.
+    if (! r.mapped && ! r.quantise && ! r.logarithmic)
+    {
+        if (inputsHoldStill())
+        {
+            float value;
+            addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, &value, 1);
+            vec::set (value, d, n);
+            return;
+        }
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
+        return;
+    }
+
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
     auto& e = *r.entry;
@@ -226,25 +242,16 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (mapped)
     {
         e.fromValue (r.minimum, r.maximum, d, n);
-        k = 0.01f;
+        k = centred ? 0.01f * 2.0f : 0.01f;
     }
     if (table)
         for (size_t i = 0; i < n; ++i)
             d[i] = p->nearestValueIndex (d[i], i > 0 ? d[i - 1] : 0.0f);
 
-    if (centred)
-        k *= 2.0f;
     // The range is in the destination's own units, so a frequency is held inside it before it
     // goes back to notes.
     if (! mapped && ! r.quantise)
     {
-        if (! r.logarithmic && inputsHoldStill())
-        {
-            float value;
-            addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, &value, 1);
-            vec::set (value, d, n);
-            return;
-        }
         addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
     }
     else
