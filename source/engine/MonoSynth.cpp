@@ -6,16 +6,31 @@
 #include <cstdint>
 #include <cstring>
 
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
+
 void ControlSignal::fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept
 {
-    vec::set (lastValue, buffer.data, numFrames);
     steady = count == 0;
+    if (count == 0 && heldLength >= numFrames && sameBits (lastValue, heldValue))
+        return;
+    vec::set (lastValue, buffer.data, numFrames);
     for (size_t k = 0; k < count; ++k)
     {
         const auto offset = std::min (changes[k].offset, numFrames);
         vec::set (changes[k].value, buffer.data + offset, numFrames - offset);
         lastValue = changes[k].value;
     }
+    heldValue = lastValue;
+    heldLength = count == 0 ? numFrames : 0;
 }
 
 MonoSynth::MonoSynth()
@@ -41,6 +56,7 @@ void MonoSynth::startAfresh()
     {
         signal->lastValue = 0.0f;
         signal->steady = false;
+        signal->forgetHeld();
         vec::zero (signal->buffer.data, signal->buffer.capacity);
     }
     vec::zero (pitch.data, pitch.capacity);
@@ -69,17 +85,6 @@ void MonoSynth::addNoteEvents (const NoteEvent* events, size_t count)
         eventQueue.push_back (events[i]);
     currentChannel = lastEvent.channel;
 }
-
-namespace
-{
-bool sameBits (float a, float b) noexcept
-{
-    uint32_t x, y;
-    std::memcpy (&x, &a, sizeof x);
-    std::memcpy (&y, &b, sizeof y);
-    return x == y;
-}
-} // namespace
 
 void MonoSynth::fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
                           int channel) noexcept

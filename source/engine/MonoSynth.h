@@ -22,14 +22,21 @@ struct ControlSignal
         float value;
     };
 
-    // Fills numFrames values: lastValue, then each change from its offset on.
+    // Fills numFrames values: lastValue, then each change from its offset on. Frames that already
+    // hold lastValue from an earlier fill without changes are not written again.
     void fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept;
+    // For whoever writes the buffer otherwise: the next fill writes every frame.
+    void forgetHeld() noexcept { heldLength = 0; }
 
     float lastValue = 0.0f;
     FloatBuffer buffer;
     // The last fill had no change, so its frames hold one value; cleared by whoever writes the
     // buffer otherwise.
     bool steady = false;
+
+private:
+    float heldValue = 0.0f;
+    size_t heldLength = 0;
 };
 
 // The generic voice: note events turned into per-sample gate, velocity, retrigger and pitch with

@@ -208,6 +208,7 @@ bool SamplerMonoSynth::updateActive()
             // An idle voice's control buffers are not refilled, yet voice 0 still runs its
             // modulation envelope for the shared LFOs: it must read a closed gate, not an old one.
             vec::zero (gate.buffer.data, gate.buffer.capacity);
+            gate.forgetHeld();
         }
         // Not refilled while idle: the envelopes look at the buffers themselves.
         gate.steady = velocity.steady = false;
