@@ -137,7 +137,17 @@ void MonoSynth::clearRetrigger() noexcept
     retriggerExtent = 0;
 }
 
-void MonoSynth::renderGlide (size_t from, size_t to)
+namespace
+{
+// out = (a + b) + c in one pass, each sum rounded as in a pass of its own.
+void addAdd (const float* a, const float* b, const float* c, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = (a[i] + b[i]) + c[i];
+}
+} // namespace
+
+void MonoSynth::renderGlide (size_t from, size_t to, const float* bend)
 {
     const float ms = glideTime != nullptr ? glideTime[0] : 0.0f;
     glideRamp.update ((uint64_t) std::max (0.0, (double) ms * sampleRate * 0.001));
@@ -151,17 +161,20 @@ void MonoSynth::renderGlide (size_t from, size_t to)
     bool changed = false;
     const float* glide = glideRamp.render (n, changed);
     glidePitch = glide[n - 1];
-    vec::add (glide, channelBend.data + from, pitch.data + from, n);
+    if (bend != nullptr)
+        addAdd (glide, channelBend.data + from, bend + from, pitch.data + from, n);
+    else
+        vec::add (glide, channelBend.data + from, pitch.data + from, n);
 }
 
-void MonoSynth::processNoteEvents (size_t n)
+void MonoSynth::processNoteEvents (size_t n, const float* bend)
 {
     size_t gateCount = 0, velocityCount = 0;
 
     if (eventQueue.empty())
     {
         fillExpression (0, n, currentChannel);
-        renderGlide (0, n);
+        renderGlide (0, n, bend);
     }
     else
     {
@@ -207,7 +220,7 @@ void MonoSynth::processNoteEvents (size_t n)
             gateChanges[gateCount++] = { offset, e.velocity != 0 ? 1.0f : 0.0f };
             velocityChanges[velocityCount++] = { offset, v };
 
-            renderGlide (previousOffset, offset);
+            renderGlide (previousOffset, offset, bend);
 
             if (glideRamp.getTarget() != (float) e.note)
                 glideRamp.requestTarget ((float) e.note);
@@ -218,7 +231,7 @@ void MonoSynth::processNoteEvents (size_t n)
         eventQueue.erase (eventQueue.begin(), eventQueue.begin() + (std::ptrdiff_t) consumed);
 
         if (previousOffset < n)
-            renderGlide (previousOffset, n);
+            renderGlide (previousOffset, n, bend);
     }
 
     gate.fillFromEvents (gateChanges.data(), gateCount, n);

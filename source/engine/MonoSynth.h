@@ -66,7 +66,8 @@ public:
 
     // Queues events allocated to this voice; events must not be empty.
     void addNoteEvents (const NoteEvent* events, size_t count);
-    void processNoteEvents (size_t numFrames);
+    // With bend, its values are added to the pitch after the voice's own bend.
+    void processNoteEvents (size_t numFrames, const float* bend = nullptr);
     // Zeroes the retrigger pulses before a sub-block's events: only the frames a pulse reached.
     void clearRetrigger() noexcept;
 
@@ -114,7 +115,7 @@ private:
     void fillExpression (size_t from, size_t to, int eventChannel);
     void fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
                    int channel) noexcept;
-    void renderGlide (size_t from, size_t to);
+    void renderGlide (size_t from, size_t to, const float* bend);
 
     std::array<ControlSignal::Change, maxQueuedEvents> gateChanges {}, velocityChanges {};
     HeldExpression heldBend, heldPressure, heldSlide, heldController75;

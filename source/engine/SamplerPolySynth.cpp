@@ -63,8 +63,7 @@ void SamplerPolySynth::process (size_t n)
         v->clearRetrigger();
         if (isActive)
         {
-            v->processNoteEvents (n);
-            vec::add (v->pitch.data, bendBuffer.data, v->pitch.data, n);
+            v->processNoteEvents (n, bendBuffer.data);
         }
     }
 
