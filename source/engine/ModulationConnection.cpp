@@ -69,6 +69,21 @@ void addDepthClamped (const float* source, const float* amount, float k, float l
     }
 }
 
+// addDepthClamped for an amount and values under it that each hold one value through the block:
+// the same steps, with those values read once.
+template <bool centred, bool clampIn>
+void addDepthClampedHeld (const float* source, float amount, float k, float lo, float hi, float in, float* dst, size_t n) noexcept
+{
+    const float base = clampIn ? std::min (std::max (in, lo), hi) : in;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float depth = centred ? source[i] - 0.5f : source[i];
+        float sum = std::max (depth * amount * k + base, lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
+
 // Whether every value of x has the bits of the first; stops at the first stretch that differs, as
 // most moving signals do at once.
 bool holdsOneValue (const float* x, size_t n) noexcept
@@ -91,14 +106,37 @@ bool holdsOneValue (const float* x, size_t n) noexcept
     return true;
 }
 
+// addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
+// source is looked at for the same.
 template <bool clampIn>
 void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
-                      float* dst, size_t n) noexcept
+                      float* dst, size_t n, bool held) noexcept
 {
-    if (centred)
+    if (held && holdsOneValue (source, n))
+    {
+        // Then so does the result: formed once, exactly as the loop would form every frame.
+        float value;
+        if (centred)
+            addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        else
+            addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        vec::set (value, dst, n);
+    }
+    else if (held)
+    {
+        if (centred)
+            addDepthClampedHeld<true, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+        else
+            addDepthClampedHeld<false, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+    }
+    else if (centred)
+    {
         addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
     else
+    {
         addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
 }
 } // namespace
 
@@ -182,11 +220,9 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
 
     float k = scale * r.scale;
 
-    // With the source, the amount and the values under them each holding one value, so does the
-    // result: it is formed once, exactly as the loop would form every frame, and filled in.
-    auto inputsHoldStill = [&] {
-        return holdsOneValue (source, n) && (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n));
-    };
+    // Whether the amount and the values under it each hold one value; with a source that holds
+    // still too, so does the result.
+    auto held = [&] { return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n)); };
 
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
@@ -195,14 +231,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     {
         const float span = r.highNote - r.lowNote;
         const float depth = (centred ? 0.02f : 0.01f) * span;
-        if (inputsHoldStill())
-        {
-            float value;
-            addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, &value, 1);
-            vec::set (value, d, n);
-            return;
-        }
-        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n);
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n, held());
         return;
     }
 
@@ -211,14 +240,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // A plain linear destination, the common case, needs nothing more of its entry.
     if (! r.mapped && ! r.quantise && ! r.logarithmic)
     {
-        if (inputsHoldStill())
-        {
-            float value;
-            addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, &value, 1);
-            vec::set (value, d, n);
-            return;
-        }
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, held());
         return;
     }
 
@@ -252,7 +274,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! r.quantise)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false);
     }
     else
     {
