@@ -88,22 +88,24 @@ void addDepthClampedHeld (const float* source, float amount, float k, float lo, 
 // most moving signals do at once.
 bool holdsOneValue (const float* x, size_t n) noexcept
 {
+    constexpr size_t stretch = 16;
     uint32_t first;
     std::memcpy (&first, x, sizeof first);
-    for (size_t i = 0; i < n; i += 8)
-    {
-        const size_t end = std::min (i + 8, n);
+    auto differences = [first, x] (size_t from, size_t to) {
         uint32_t differs = 0;
-        for (size_t j = i; j < end; ++j)
+        for (size_t i = from; i < to; ++i)
         {
             uint32_t bits;
-            std::memcpy (&bits, x + j, sizeof bits);
+            std::memcpy (&bits, x + i, sizeof bits);
             differs |= bits ^ first;
         }
-        if (differs != 0)
+        return differs;
+    };
+    size_t i = 0;
+    for (; i + stretch <= n; i += stretch)
+        if (differences (i, i + stretch) != 0)
             return false;
-    }
-    return true;
+    return differences (i, n) == 0;
 }
 
 // addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
