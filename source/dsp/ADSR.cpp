@@ -3,6 +3,7 @@
 #include "VectorOps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,14 @@ namespace TandroDSP
 namespace
 {
 constexpr float kShortestTimeMs = 0.01f;
+
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
 
 float clamp01 (float x) noexcept
 {
@@ -272,6 +281,7 @@ void ADSR::processSideBySide (const Block* blocks, size_t count, size_t numSampl
             e.process (b.out, numSamples, b.gate, b.peak, b.retrigger, parameters);
             continue;
         }
+        e.heldOut = nullptr;
         const size_t l = decays.count++;
         running[l] = &e;
         decays.out[l] = b.out;
@@ -298,9 +308,16 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
 
     if (holdsSteady (numSamples, gate, peak, retrigger, parameters))
     {
-        vec::set (squareOutput ? level * level : level, out, numSamples);
+        const float value = squareOutput ? level * level : level;
+        if (keepsOutput && out == heldOut && heldLength >= numSamples && sameBits (value, heldValue))
+            return;
+        vec::set (value, out, numSamples);
+        heldOut = out;
+        heldValue = value;
+        heldLength = numSamples;
         return;
     }
+    heldOut = nullptr;
 
     if (decaysUndisturbed (numSamples, gate, retrigger, parameters.steadyGate))
     {

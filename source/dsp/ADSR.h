@@ -65,6 +65,9 @@ public:
     bool retriggerEnabled = false;
     // Follow a buffered attack time sample by sample instead of latching it while idle.
     bool attackFromBuffer = false;
+    // Set by an owner that leaves what process writes untouched until the next call: a level that
+    // holds still is then not written again over the frames that already hold it.
+    bool keepsOutput = false;
 
     // The owner writes forcedFadeStage to fade the envelope out; only a trigger leaves it.
     int stage = releaseStage;
@@ -77,6 +80,11 @@ public:
     float releaseLevel = 1.0f;
 
 private:
+    // With keepsOutput: the buffer whose first heldLength frames hold heldValue.
+    const float* heldOut = nullptr;
+    float heldValue = 0.0f;
+    size_t heldLength = 0;
+
     bool holdsSteady (size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                       const ADSRParameters& parameters) const noexcept;
     // Whether this block holds nothing but the decay towards the sustain level: no note event.

@@ -169,6 +169,9 @@ void SamplerMonoSynth::prepare (int channels, double rate)
 
     // A restart of the amplitude envelope fades the old level out first, so notes never click.
     ampEnvelope.restartFromLevel = false;
+    // Their outputs are only read; the filter envelope's is worked on in place.
+    ampEnvelope.keepsOutput = true;
+    modEnvelope.keepsOutput = true;
 }
 
 void SamplerMonoSynth::setTransport (const TransportInfo& transport, bool playing, size_t startFrame)

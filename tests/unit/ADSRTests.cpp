@@ -317,6 +317,26 @@ TEST_F (ADSRTest, MissingSignalsReadAsZeroAndProcessingAllocatesNothing)
     EXPECT_EQ (*std::max_element (out.begin(), out.end()), 0.0f) << "no peak, then no gate: silence";
 }
 
+TEST_F (ADSRTest, AKeptOutputAtAHeldLevelIsWrittenWhereverItIsNotAlreadyHeld)
+{
+    envelope.keepsOutput = true;
+    setTimes (0.0f, 1.0f, 0.5f, 100.0f);
+    Signals s (4800);
+    s.setGate (0, 4800, 1.0f);
+    const float held = render (s).back();
+    ASSERT_NEAR (held, 0.5f, 1.0e-5f) << "settled on the sustain level";
+
+    const std::vector<float> gate (256, 1.0f), peak (256, 1.0f);
+    std::vector<float> a (256, -1.0f), b (256, -1.0f);
+    auto run = [&] (std::vector<float>& out, size_t n) { envelope.process (out.data(), n, gate.data(), peak.data(), nullptr, parameters); };
+    run (a, 64);
+    run (b, 64);
+    std::fill (a.begin() + 64, a.end(), -1.0f);
+    run (a, 256);
+    EXPECT_TRUE (std::all_of (a.begin(), a.end(), [held] (float x) { return x == held; })) << "a longer block fills the rest";
+    EXPECT_TRUE (std::all_of (b.begin(), b.begin() + 64, [held] (float x) { return x == held; })) << "another buffer is filled";
+}
+
 TEST (ADSRSideBySide, EnvelopesProcessedSideBySideGiveWhatEachGivesAlone)
 {
     // More envelopes than run at once, in every stage: decays towards different targets at
