@@ -205,7 +205,8 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
     // a copy due now is not made: the first pass reads the shared values and writes the copy.
-    const bool sharedSteady = r.target == nullptr && r.list->readsSteady (r.voiceIndex, r.parameterIndex);
+    bool sharedSteady = r.target == nullptr && r.list->readsSteady (r.voiceIndex, r.parameterIndex);
+    const float* shared = sharedSteady ? r.list->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
     const float* from = nullptr;
     float* d = nullptr;
     if (r.target != nullptr)
@@ -216,6 +217,10 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         d = r.list->getBuffer (r.voiceIndex, r.parameterIndex);
     if (d == nullptr)
         return;
+    // A parameter without copies is written where every voice reads it, so what the list knows
+    // of its values no longer holds.
+    if (d == shared)
+        sharedSteady = false;
     if (from == nullptr)
         from = d;
     written = d;
