@@ -3,6 +3,8 @@
 #include "VectorOps.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace TandroDSP
@@ -10,6 +12,14 @@ namespace TandroDSP
 namespace
 {
 constexpr float kShortestTimeMs = 0.01f;
+
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
 
 float clamp01 (float x) noexcept
 {
@@ -146,6 +156,145 @@ void ADSR::decay (float* out, size_t n, const float* peak, const ADSRParameters&
     }
 }
 
+bool ADSR::decaysSteadily (size_t n, const float* gate, const float* peak, const float* retrigger,
+                           const ADSRParameters& parameters, float& target, float& rate) const noexcept
+{
+    if (! decaysUndisturbed (n, gate, retrigger, parameters.steadyGate))
+        return false;
+
+    // The rate as fillRates gives it for a time that holds still.
+    const ModulatedValue& time = parameters.decay;
+    if (! time.useBuffer)
+    {
+        rate = rateOf (time.value);
+    }
+    else
+    {
+        const float first = time.buffer[0];
+        if (! (parameters.steadyDecay || vec::equalsThroughout (time.buffer, n, first)))
+            return false;
+        const float t = std::min (std::max (first, kShortestTimeMs), std::numeric_limits<float>::max());
+        rate = 1000.0f / (t * (float) sampleRate);
+    }
+
+    // The target as decay takes it once.
+    const ModulatedValue& sustain = parameters.sustain;
+    const bool steadyPeak = peak == nullptr || parameters.steadyPeak || vec::isConstant (peak, n);
+    if (! steadyPeak || ! (! sustain.useBuffer || parameters.steadySustain || vec::isConstant (sustain.buffer, n)))
+        return false;
+    target = clamp01 (sustain.at (0)) * (peak != nullptr ? peak[0] : 0.0f);
+    return true;
+}
+
+namespace
+{
+using Lanes = float __attribute__ ((vector_size (16)));
+constexpr size_t kLanes = 4;
+
+// decayStep in every lane, with the same operations in the same order.
+Lanes decayStep (Lanes level, Lanes target, Lanes rate) noexcept
+{
+    const Lanes stepped = level + (target - level) * rate;
+    const Lanes down = stepped < target ? target : stepped;
+    const Lanes up = target < stepped ? target : stepped;
+    return level > target ? down : (level < target ? up : level);
+}
+
+// Up to 2 x kLanes decays, two vectors of independent chains per sample; the lanes past count
+// repeat the first and are not stored.
+struct SteadyDecays
+{
+    float* out[2 * kLanes] {};
+    float level[2 * kLanes] {};
+    float target[2 * kLanes] {};
+    float rate[2 * kLanes] {};
+    size_t count = 0;
+
+    void run (size_t n) noexcept
+    {
+        for (size_t l = count; l < 2 * kLanes; ++l)
+        {
+            level[l] = level[0];
+            target[l] = target[0];
+            rate[l] = rate[0];
+        }
+        Lanes a {}, b {}, targetA {}, targetB {}, rateA {}, rateB {};
+        for (size_t l = 0; l < kLanes; ++l)
+        {
+            a[l] = level[l];
+            b[l] = level[kLanes + l];
+            targetA[l] = target[l];
+            targetB[l] = target[kLanes + l];
+            rateA[l] = rate[l];
+            rateB[l] = rate[kLanes + l];
+        }
+        for (size_t i = 0; i < n; ++i)
+        {
+            float now[2 * kLanes];
+            std::memcpy (now, &a, sizeof a);
+            std::memcpy (now + kLanes, &b, sizeof b);
+            for (size_t l = 0; l < count; ++l)
+                out[l][i] = now[l];
+            a = decayStep (a, targetA, rateA);
+            b = decayStep (b, targetB, rateB);
+        }
+        for (size_t l = 0; l < kLanes; ++l)
+        {
+            level[l] = a[l];
+            level[kLanes + l] = b[l];
+        }
+    }
+};
+} // namespace
+
+void ADSR::processSideBySide (const Block* blocks, size_t count, size_t numSamples) noexcept
+{
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (numSamples == 0)
+        return;
+
+    SteadyDecays decays;
+    ADSR* running[2 * kLanes] {};
+    auto finish = [&] {
+        decays.run (numSamples);
+        for (size_t l = 0; l < decays.count; ++l)
+        {
+            running[l]->level = decays.level[l];
+            if (running[l]->squareOutput)
+                vec::sqr (decays.out[l], decays.out[l], numSamples);
+        }
+        decays.count = 0;
+    };
+
+    for (size_t k = 0; k < count; ++k)
+    {
+        const Block& b = blocks[k];
+        ADSR& e = *b.envelope;
+        const ADSRParameters& parameters = *b.parameters;
+        // What process does first; the rest of it runs there, or side by side here.
+        if (e.stage == releaseStage || e.stage == forcedFadeStage)
+            e.latchedAttack = parameters.attack.at (0);
+        float target = 0.0f, rate = 0.0f;
+        if (e.holdsSteady (numSamples, b.gate, b.peak, b.retrigger, parameters)
+            || ! e.decaysSteadily (numSamples, b.gate, b.peak, b.retrigger, parameters, target, rate))
+        {
+            e.process (b.out, numSamples, b.gate, b.peak, b.retrigger, parameters);
+            continue;
+        }
+        e.heldOut = nullptr;
+        const size_t l = decays.count++;
+        running[l] = &e;
+        decays.out[l] = b.out;
+        decays.level[l] = e.level;
+        decays.target[l] = target;
+        decays.rate[l] = rate;
+        if (decays.count == 2 * kLanes)
+            finish();
+    }
+    if (decays.count > 0)
+        finish();
+}
+
 void ADSR::process (float* out, size_t numSamples, const float* gate, const float* peak, const float* retrigger,
                     const ADSRParameters& parameters) noexcept
 {
@@ -159,9 +308,16 @@ void ADSR::process (float* out, size_t numSamples, const float* gate, const floa
 
     if (holdsSteady (numSamples, gate, peak, retrigger, parameters))
     {
-        vec::set (squareOutput ? level * level : level, out, numSamples);
+        const float value = squareOutput ? level * level : level;
+        if (keepsOutput && out == heldOut && heldLength >= numSamples && sameBits (value, heldValue))
+            return;
+        vec::set (value, out, numSamples);
+        heldOut = out;
+        heldValue = value;
+        heldLength = numSamples;
         return;
     }
+    heldOut = nullptr;
 
     if (decaysUndisturbed (numSamples, gate, retrigger, parameters.steadyGate))
     {

@@ -8,10 +8,17 @@
 #include "ParameterBufferList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
+// Moves on whenever any catalogue is bound, so that connections copy their routes anew. Binding
+// happens while a voice is prepared, on another thread than the audio of other instances.
+std::atomic<unsigned> bindingGeneration { 1 };
+
 // A unipolar source at 1 with amount 100 % moves a destination by 80 % of its range.
 constexpr float kDepthPerPercent = 0.008f;
 
@@ -62,71 +69,195 @@ void addDepthClamped (const float* source, const float* amount, float k, float l
     }
 }
 
+// addDepthClamped for an amount and values under it that each hold one value through the block:
+// the same steps, with those values read once.
+template <bool centred, bool clampIn>
+void addDepthClampedHeld (const float* source, float amount, float k, float lo, float hi, float in, float* dst, size_t n) noexcept
+{
+    const float base = clampIn ? std::min (std::max (in, lo), hi) : in;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float depth = centred ? source[i] - 0.5f : source[i];
+        float sum = std::max (depth * amount * k + base, lo);
+        sum = std::min (sum, hi);
+        dst[i] = sum;
+    }
+}
+
+// Whether every value of x has the bits of the first; stops at the first stretch that differs, as
+// most moving signals do at once.
+bool holdsOneValue (const float* x, size_t n) noexcept
+{
+    constexpr size_t stretch = 16;
+    uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    auto differences = [first, x] (size_t from, size_t to) {
+        uint32_t differs = 0;
+        for (size_t i = from; i < to; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, x + i, sizeof bits);
+            differs |= bits ^ first;
+        }
+        return differs;
+    };
+    size_t i = 0;
+    for (; i + stretch <= n; i += stretch)
+        if (differences (i, i + stretch) != 0)
+            return false;
+    return differences (i, n) == 0;
+}
+
+// addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
+// source is looked at for the same.
 template <bool clampIn>
 void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
-                      float* dst, size_t n) noexcept
+                      float* dst, size_t n, bool held) noexcept
 {
-    if (centred)
+    if (held && holdsOneValue (source, n))
+    {
+        // Then so does the result: formed once, exactly as the loop would form every frame.
+        float value;
+        if (centred)
+            addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        else
+            addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        vec::set (value, dst, n);
+    }
+    else if (held)
+    {
+        if (centred)
+            addDepthClampedHeld<true, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+        else
+            addDepthClampedHeld<false, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+    }
+    else if (centred)
+    {
         addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
     else
+    {
         addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
 }
 } // namespace
+
+const ModulationConnection::Route& ModulationConnection::currentRoute (ModulationDestinationCatalog& catalogue)
+{
+    const unsigned binding = bindingGeneration.load (std::memory_order_relaxed);
+    if (routeIndex == destinationIndex && routeCatalogue == &catalogue && routeBinding == binding)
+        return route;
+
+    routeCatalogue = &catalogue;
+    routeIndex = destinationIndex;
+    routeBinding = binding;
+    route = {};
+    if (destinationIndex < 0 || (size_t) destinationIndex >= catalogue.entries.size())
+        return route;
+    auto& e = catalogue.entries[(size_t) destinationIndex];
+    if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
+        return route;
+    route.entry = &e;
+    route.target = e.targetBuffer;
+    route.list = e.bufferList;
+    route.voiceIndex = e.voiceIndex;
+    route.parameterIndex = e.parameter != nullptr ? (size_t) e.parameter->index : 0;
+    route.scale = e.scale;
+    route.minimum = e.minimum;
+    route.maximum = e.maximum;
+    route.bipolar = e.bipolar;
+    route.quantise = e.quantise;
+    route.table = e.quantise && e.parameter != nullptr && ! e.parameter->values.empty();
+    route.logarithmic = e.logarithmic;
+    route.mapped = e.mapped;
+    route.frequencyMapped = e.frequencyMapped;
+    if (e.logarithmic && e.frequencyMapped)
+    {
+        route.lowNote = hzToNote (e.minimum);
+        route.highNote = hzToNote (e.maximum);
+    }
+    return route;
+}
+
+int ModulationConnection::destinationParameter (ModulationDestinationCatalog& catalogue)
+{
+    const Route& r = currentRoute (catalogue);
+    return r.entry != nullptr && r.target == nullptr ? (int) r.parameterIndex : -1;
+}
 
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                                   bool bipolarSource, float scale)
 {
     written = nullptr;
-    if (n == 0 || source == nullptr || amount == nullptr || destinationIndex < 0
-        || (size_t) destinationIndex >= catalogue.entries.size())
+    if (n == 0 || source == nullptr || amount == nullptr)
         return;
-    // The amount first: most connections are off, and the catalogue entry is a cold read.
+    // The amount first: most connections are off, and the route may need copying.
     // A first value other than 0 answers the whole-buffer question at once.
     if (amount[0] == 0.0f && (amountSteady || vec::equalsThroughout (amount, n, 0.0f)))
         return;
 
-    auto& e = catalogue.entries[(size_t) destinationIndex];
-    if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
+    const Route& r = currentRoute (catalogue);
+    if (r.entry == nullptr)
         return;
-    const bool centred = bipolarSource && e.bipolar;
+    const bool centred = bipolarSource && r.bipolar;
     if (! centred && source[0] == 0.0f && vec::equalsThroughout (source, n, 0.0f))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
     // a copy due now is not made: the first pass reads the shared values and writes the copy.
+    bool sharedSteady = r.target == nullptr && r.list->readsSteady (r.voiceIndex, r.parameterIndex);
+    const float* shared = sharedSteady ? r.list->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
     const float* from = nullptr;
     float* d = nullptr;
-    if (e.targetBuffer != nullptr)
-        d = e.targetBuffer;
-    else if (n == e.bufferList->subBlockLength)
-        d = e.bufferList->getBufferToOverwrite (e.voiceIndex, (size_t) e.parameter->index, from);
+    if (r.target != nullptr)
+        d = r.target;
+    else if (n == r.list->subBlockLength)
+        d = r.list->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
     else
-        d = e.bufferList->getBuffer (e.voiceIndex, (size_t) e.parameter->index);
+        d = r.list->getBuffer (r.voiceIndex, r.parameterIndex);
     if (d == nullptr)
         return;
+    // A parameter without copies is written where every voice reads it, so what the list knows
+    // of its values no longer holds.
+    if (d == shared)
+        sharedSteady = false;
     if (from == nullptr)
         from = d;
     written = d;
 
-    float k = scale * e.scale;
-    const Parameter* p = e.parameter;
-    const bool table = e.quantise && p != nullptr && ! p->values.empty();
+    float k = scale * r.scale;
+
+    // Whether the amount and the values under it each hold one value; with a source that holds
+    // still too, so does the result.
+    auto held = [&] { return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n)); };
 
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
     // the result of the round trip through Hz without an exponential and a logarithm per sample.
-    if (e.logarithmic && e.frequencyMapped)
+    if (r.logarithmic && r.frequencyMapped)
     {
-        const float low = hzToNote (e.minimum), high = hzToNote (e.maximum);
-        const float span = high - low;
-        addDepthClamped<true> (centred, source, amount, (centred ? 0.02f : 0.01f) * span, low, high, from, d, n);
+        const float span = r.highNote - r.lowNote;
+        const float depth = (centred ? 0.02f : 0.01f) * span;
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n, held());
+        return;
+    }
+
+    if (centred)
+        k *= 2.0f;
+    // A plain linear destination, the common case, needs nothing more of its entry.
+    if (! r.mapped && ! r.quantise && ! r.logarithmic)
+    {
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, held());
         return;
     }
 
     // The depth applies where the destination is linear: in Hz for a frequency held in notes, in
     // the normalised range for a mapped parameter, in table positions for a table.
-    const bool mapped = e.mapped;
-    if (e.logarithmic)
+    auto& e = *r.entry;
+    const Parameter* p = e.parameter;
+    const bool mapped = r.mapped;
+    const bool table = r.table;
+    if (r.logarithmic)
     {
         notesToHz (from, d, n);
         from = d;
@@ -139,20 +270,18 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     }
     if (mapped)
     {
-        e.fromValue (e.minimum, e.maximum, d, n);
-        k = 0.01f;
+        e.fromValue (r.minimum, r.maximum, d, n);
+        k = centred ? 0.01f * 2.0f : 0.01f;
     }
     if (table)
         for (size_t i = 0; i < n; ++i)
             d[i] = p->nearestValueIndex (d[i], i > 0 ? d[i - 1] : 0.0f);
 
-    if (centred)
-        k *= 2.0f;
     // The range is in the destination's own units, so a frequency is held inside it before it
     // goes back to notes.
-    if (! mapped && ! e.quantise)
+    if (! mapped && ! r.quantise)
     {
-        addDepthClamped<false> (centred, source, amount, k, e.minimum, e.maximum, from, d, n);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false);
     }
     else
     {
@@ -164,16 +293,16 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
         }
         ModulationDepth::addProduct (depth, amount, k, from, d, n);
         if (mapped)
-            e.toValue (e.minimum, e.maximum, d, n);
-        if (e.quantise)
+            e.toValue (r.minimum, r.maximum, d, n);
+        if (r.quantise)
         {
             vec::round (d, d, n);
             if (table)
                 indicesToTableValues (p->values, d, n);
         }
-        vec::clamp (d, d, n, e.minimum, e.maximum);
+        vec::clamp (d, d, n, r.minimum, r.maximum);
     }
-    if (e.logarithmic)
+    if (r.logarithmic)
         hzToNotes (d, d, n);
 }
 
@@ -247,4 +376,6 @@ void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterL
         e.mapped = e.fromValue && e.toValue;
         e.frequencyMapped = isFrequencyMapping (e);
     }
+
+    bindingGeneration.fetch_add (1, std::memory_order_relaxed);
 }

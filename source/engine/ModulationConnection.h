@@ -18,6 +18,10 @@ public:
     void apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
                 bool bipolarSource, float scale);
 
+    // The index of the parameter the chosen destination modulates, or -1 for none or a buffer of
+    // the voice's own.
+    int destinationParameter (ModulationDestinationCatalog& catalogue);
+
     int destinationIndex = 0;
     // The amount parameter's buffer of the current sub-block, set before every use.
     const float* amount = nullptr;
@@ -26,6 +30,40 @@ public:
     bool amountSteady = false;
     // The buffer the last apply() wrote, or null when it left its destination alone.
     float* written = nullptr;
+
+private:
+    // What a route reads of its catalogue entry every sub-block, copied when the destination is
+    // chosen or the catalogue bound anew: the entries of a voice's catalogues span many cache
+    // lines, and the connection's own line is at hand anyway.
+    struct Route
+    {
+        // Null for a choice outside the catalogue or an entry bound to nothing.
+        ModulationDestination* entry = nullptr;
+        float* target = nullptr;
+        ParameterBufferList* list = nullptr;
+        size_t voiceIndex = 0;
+        size_t parameterIndex = 0;
+        float scale = 1.0f;
+        float minimum = 0.0f;
+        float maximum = 1.0f;
+        // The range's ends in notes, for a frequency under the frequency mapping.
+        float lowNote = 0.0f;
+        float highNote = 0.0f;
+        bool bipolar = false;
+        bool quantise = false;
+        bool table = false;
+        bool logarithmic = false;
+        bool mapped = false;
+        bool frequencyMapped = false;
+    };
+
+    // The route of the chosen destination, copied anew where it changed.
+    const Route& currentRoute (ModulationDestinationCatalog& catalogue);
+
+    Route route;
+    const ModulationDestinationCatalog* routeCatalogue = nullptr;
+    int routeIndex = -1;
+    unsigned routeBinding = 0;
 };
 
 // The voice's own destinations, which no parameter backs.

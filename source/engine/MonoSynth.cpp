@@ -6,16 +6,31 @@
 #include <cstdint>
 #include <cstring>
 
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
+}
+} // namespace
+
 void ControlSignal::fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept
 {
-    vec::set (lastValue, buffer.data, numFrames);
     steady = count == 0;
+    if (count == 0 && heldLength >= numFrames && sameBits (lastValue, heldValue))
+        return;
+    vec::set (lastValue, buffer.data, numFrames);
     for (size_t k = 0; k < count; ++k)
     {
         const auto offset = std::min (changes[k].offset, numFrames);
         vec::set (changes[k].value, buffer.data + offset, numFrames - offset);
         lastValue = changes[k].value;
     }
+    heldValue = lastValue;
+    heldLength = count == 0 ? numFrames : 0;
 }
 
 MonoSynth::MonoSynth()
@@ -41,6 +56,7 @@ void MonoSynth::startAfresh()
     {
         signal->lastValue = 0.0f;
         signal->steady = false;
+        signal->forgetHeld();
         vec::zero (signal->buffer.data, signal->buffer.capacity);
     }
     vec::zero (pitch.data, pitch.capacity);
@@ -69,17 +85,6 @@ void MonoSynth::addNoteEvents (const NoteEvent* events, size_t count)
         eventQueue.push_back (events[i]);
     currentChannel = lastEvent.channel;
 }
-
-namespace
-{
-bool sameBits (float a, float b) noexcept
-{
-    uint32_t x, y;
-    std::memcpy (&x, &a, sizeof x);
-    std::memcpy (&y, &b, sizeof y);
-    return x == y;
-}
-} // namespace
 
 void MonoSynth::fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
                           int channel) noexcept
@@ -132,7 +137,17 @@ void MonoSynth::clearRetrigger() noexcept
     retriggerExtent = 0;
 }
 
-void MonoSynth::renderGlide (size_t from, size_t to)
+namespace
+{
+// out = (a + b) + c in one pass, each sum rounded as in a pass of its own.
+void addAdd (const float* a, const float* b, const float* c, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = (a[i] + b[i]) + c[i];
+}
+} // namespace
+
+void MonoSynth::renderGlide (size_t from, size_t to, const float* bend)
 {
     const float ms = glideTime != nullptr ? glideTime[0] : 0.0f;
     glideRamp.update ((uint64_t) std::max (0.0, (double) ms * sampleRate * 0.001));
@@ -146,17 +161,20 @@ void MonoSynth::renderGlide (size_t from, size_t to)
     bool changed = false;
     const float* glide = glideRamp.render (n, changed);
     glidePitch = glide[n - 1];
-    vec::add (glide, channelBend.data + from, pitch.data + from, n);
+    if (bend != nullptr)
+        addAdd (glide, channelBend.data + from, bend + from, pitch.data + from, n);
+    else
+        vec::add (glide, channelBend.data + from, pitch.data + from, n);
 }
 
-void MonoSynth::processNoteEvents (size_t n)
+void MonoSynth::processNoteEvents (size_t n, const float* bend)
 {
     size_t gateCount = 0, velocityCount = 0;
 
     if (eventQueue.empty())
     {
         fillExpression (0, n, currentChannel);
-        renderGlide (0, n);
+        renderGlide (0, n, bend);
     }
     else
     {
@@ -202,7 +220,7 @@ void MonoSynth::processNoteEvents (size_t n)
             gateChanges[gateCount++] = { offset, e.velocity != 0 ? 1.0f : 0.0f };
             velocityChanges[velocityCount++] = { offset, v };
 
-            renderGlide (previousOffset, offset);
+            renderGlide (previousOffset, offset, bend);
 
             if (glideRamp.getTarget() != (float) e.note)
                 glideRamp.requestTarget ((float) e.note);
@@ -213,7 +231,7 @@ void MonoSynth::processNoteEvents (size_t n)
         eventQueue.erase (eventQueue.begin(), eventQueue.begin() + (std::ptrdiff_t) consumed);
 
         if (previousOffset < n)
-            renderGlide (previousOffset, n);
+            renderGlide (previousOffset, n, bend);
     }
 
     gate.fillFromEvents (gateChanges.data(), gateCount, n);

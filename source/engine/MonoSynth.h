@@ -8,6 +8,7 @@
 #include "TransportInfo.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 class ParameterBufferList;
@@ -21,14 +22,21 @@ struct ControlSignal
         float value;
     };
 
-    // Fills numFrames values: lastValue, then each change from its offset on.
+    // Fills numFrames values: lastValue, then each change from its offset on. Frames that already
+    // hold lastValue from an earlier fill without changes are not written again.
     void fillFromEvents (const Change* changes, size_t count, size_t numFrames) noexcept;
+    // For whoever writes the buffer otherwise: the next fill writes every frame.
+    void forgetHeld() noexcept { heldLength = 0; }
 
     float lastValue = 0.0f;
     FloatBuffer buffer;
     // The last fill had no change, so its frames hold one value; cleared by whoever writes the
     // buffer otherwise.
     bool steady = false;
+
+private:
+    float heldValue = 0.0f;
+    size_t heldLength = 0;
 };
 
 // The generic voice: note events turned into per-sample gate, velocity, retrigger and pitch with
@@ -58,7 +66,8 @@ public:
 
     // Queues events allocated to this voice; events must not be empty.
     void addNoteEvents (const NoteEvent* events, size_t count);
-    void processNoteEvents (size_t numFrames);
+    // With bend, its values are added to the pitch after the voice's own bend.
+    void processNoteEvents (size_t numFrames, const float* bend = nullptr);
     // Zeroes the retrigger pulses before a sub-block's events: only the frames a pulse reached.
     void clearRetrigger() noexcept;
 
@@ -87,6 +96,14 @@ public:
     LinearRamp glideRamp { 60.0f };
     const float* glideTime = nullptr;
 
+protected:
+    // Whether controller 75's first numFrames frames are known to hold +0, as they do unless the
+    // channel sent the controller.
+    bool controller75HeldAtZero (size_t numFrames) const noexcept
+    {
+        return heldController75.length >= numFrames && heldController75.value == 0.0f && ! std::signbit (heldController75.value);
+    }
+
 private:
     // One expression buffer and how far from its start it is known to hold one value, so that a
     // settled channel is not copied again every sub-block.
@@ -98,7 +115,7 @@ private:
     void fillExpression (size_t from, size_t to, int eventChannel);
     void fillHeld (FloatBuffer& buffer, ExpressionSmoothers::Kind kind, HeldExpression& held, size_t from, size_t to,
                    int channel) noexcept;
-    void renderGlide (size_t from, size_t to);
+    void renderGlide (size_t from, size_t to, const float* bend);
 
     std::array<ControlSignal::Change, maxQueuedEvents> gateChanges {}, velocityChanges {};
     HeldExpression heldBend, heldPressure, heldSlide, heldController75;

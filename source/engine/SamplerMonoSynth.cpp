@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -16,6 +18,14 @@ float cleaned (float v) noexcept
 {
     const float a = std::fabs (v);
     return a > 1.0e-15f && a < 1.0e15f ? v : 0.0f;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    uint32_t x, y;
+    std::memcpy (&x, &a, sizeof x);
+    std::memcpy (&y, &b, sizeof y);
+    return x == y;
 }
 
 // Whether clamping to lo..hi leaves every value as it is (NaN included, as vec::clamp keeps it).
@@ -70,6 +80,33 @@ void addPitchTerms (const PitchTerms& t, float* __restrict pitch, float* __restr
     }
 }
 
+// addPitchTerms for terms that each hold one value through the sub-block (all but the vibrato): the
+// same steps on the values themselves, with no buffer to read for them.
+struct SteadyPitchTerms
+{
+    const float* vibrato;
+    float vibratoAmount, envelopeDepth, keyboard, octave, tune, fine, referenceNote;
+};
+
+template <bool withFilter>
+void addSteadyPitchTerms (const SteadyPitchTerms& t, float* __restrict pitch, float* __restrict offset, size_t n) noexcept
+{
+    const float octaves = t.octave * 12.0f;
+    const float cents = t.fine * 0.01f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        float p = t.vibrato[i] * t.vibratoAmount + pitch[i];
+        if constexpr (withFilter)
+        {
+            const float envelope = (offset[i] * t.envelopeDepth) * 0.97f;
+            offset[i] = (p - t.referenceNote) * t.keyboard + envelope;
+        }
+        p = octaves + p;
+        p = p + t.tune;
+        pitch[i] = cents + p;
+    }
+}
+
 constexpr LfoParameterIds kLfoIds[2] = {
     { ParameterIds::Lfo1FreeRate, ParameterIds::Lfo1SyncOffset, ParameterIds::Lfo1Amount1, ParameterIds::Lfo1Amount2 },
     { ParameterIds::Lfo2FreeRate, ParameterIds::Lfo2SyncOffset, ParameterIds::Lfo2Amount1, ParameterIds::Lfo2Amount2 },
@@ -88,9 +125,15 @@ void VelocityCurve::apply (const float* velocity, size_t n, bool steady) noexcep
     float* out = buffer.data;
     if (steady && n > 0)
     {
-        vec::set (curve (velocity[0]), out, n);
+        const float value = curve (velocity[0]);
+        if (heldLength >= n && sameBits (value, heldValue))
+            return;
+        vec::set (value, out, n);
+        heldValue = value;
+        heldLength = n;
         return;
     }
+    heldLength = 0;
     for (size_t i = 0; i < n; ++i)
         out[i] = curve (velocity[i]);
 }
@@ -126,6 +169,9 @@ void SamplerMonoSynth::prepare (int channels, double rate)
 
     // A restart of the amplitude envelope fades the old level out first, so notes never click.
     ampEnvelope.restartFromLevel = false;
+    // Their outputs are only read; the filter envelope's is worked on in place.
+    ampEnvelope.keepsOutput = true;
+    modEnvelope.keepsOutput = true;
 }
 
 void SamplerMonoSynth::setTransport (const TransportInfo& transport, bool playing, size_t startFrame)
@@ -165,6 +211,7 @@ bool SamplerMonoSynth::updateActive()
             // An idle voice's control buffers are not refilled, yet voice 0 still runs its
             // modulation envelope for the shared LFOs: it must read a closed gate, not an old one.
             vec::zero (gate.buffer.data, gate.buffer.capacity);
+            gate.forgetHeld();
         }
         // Not refilled while idle: the envelopes look at the buffers themselves.
         gate.steady = velocity.steady = false;
@@ -233,11 +280,72 @@ ADSRParameters SamplerMonoSynth::envelopeParameters (int attack, int decay, int 
     return p;
 }
 
+size_t SamplerMonoSynth::envelopesAhead (size_t n, TandroDSP::ADSR::Block* blocks)
+{
+    using namespace ParameterIds;
+
+    modEnvelopeAhead = filterEnvelopeAhead = ampEnvelopeAhead = false;
+
+    // Each envelope's four parameters have consecutive indices from its attack on.
+    bool reachesModEnvelope = false, reachesFilterEnvelope = false, reachesAmpEnvelope = false;
+    auto note = [&] (int parameter) {
+        auto within = [parameter] (int attack) { return parameter >= attack && parameter <= attack + 3; };
+        reachesModEnvelope |= within (EnvelopeAttack);
+        reachesFilterEnvelope |= within (FilterAttack);
+        reachesAmpEnvelope |= within (AmpAttack);
+    };
+    for (auto& connection : expressionConnections)
+        note (connection.destinationParameter (catalogues[kMotionCatalogue]));
+    for (auto& connection : motionConnections)
+        note (connection.destinationParameter (catalogues[kMotionCatalogue]));
+    for (auto& connection : envelopeConnections)
+        note (connection.destinationParameter (catalogues[kEnvelopeCatalogue]));
+    for (size_t j = 0; j < lfos.size(); ++j)
+        for (auto& connection : lfos[j].destinations)
+            note (connection.destinationParameter (catalogues[kLfo1Catalogue + j]));
+
+    size_t count = 0;
+    if (! reachesModEnvelope)
+    {
+        envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[0] = envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease);
+        blocks[count++] = { &modEnvelope, modEnvelopeOut.data, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
+                            &aheadParameters[0] };
+        modEnvelopeAhead = true;
+    }
+    if (! active)
+        return count;
+    if (! reachesFilterEnvelope)
+    {
+        filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[1] = envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease);
+        blocks[count++] = { &filter.envelope, filter.cutoffOffset.data, gate.buffer.data, filterVelocity.buffer.data,
+                            retrigger.data, &aheadParameters[1] };
+        filterEnvelopeAhead = true;
+    }
+    // A cut due in this sub-block splits the amplitude envelope's block: it stays with the voice.
+    if (! reachesAmpEnvelope && (forcedFadeFrame < 0 || (size_t) forcedFadeFrame >= n))
+    {
+        if (forcedFadeFrame >= 0)
+            forcedFadeFrame -= (int) n;
+        ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        aheadParameters[2] = envelopeParameters (AmpAttack, AmpDecay, AmpSustain, AmpRelease);
+        blocks[count++] = { &ampEnvelope, ampEnvelopeOut.data, gate.buffer.data, ampVelocity.buffer.data, retrigger.data,
+                            &aheadParameters[2] };
+        ampEnvelopeAhead = true;
+    }
+    return count;
+}
+
 void SamplerMonoSynth::applyModulationMatrix (size_t n)
 {
     using namespace ParameterIds;
 
-    vec::zero (offsetModulation.data, n);
+    if (offsetHeldAtZero < n)
+    {
+        vec::zero (offsetModulation.data, n);
+        offsetHeldAtZero = n;
+    }
 
     auto& controllers = catalogues[kMotionCatalogue];
     struct Route
@@ -255,7 +363,7 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     {
         setAmount (expressionConnections[c], routes[c].amount);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
-        volumeAndPan.noteWrite (expressionConnections[c].written);
+        noteWrite (expressionConnections[c].written);
     }
 
     const float* motion = motionBuffer;
@@ -269,19 +377,33 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     for (auto& connection : motionConnections)
     {
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
     }
 
-    envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
-    modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
-                         envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
+    if (modEnvelopeAhead)
+    {
+        modEnvelopeAhead = false;
+    }
+    else
+    {
+        envelopeVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        modEnvelope.process (modEnvelopeOut.data, n, gate.buffer.data, envelopeVelocity.buffer.data, retrigger.data,
+                             envelopeParameters (EnvelopeAttack, EnvelopeDecay, EnvelopeSustain, EnvelopeRelease));
+    }
     setAmount (envelopeConnections[0], EnvelopeAmount1);
     setAmount (envelopeConnections[1], EnvelopeAmount2);
     for (auto& connection : envelopeConnections)
     {
         connection.apply (n, modEnvelopeOut.data, scratch.data, catalogues[kEnvelopeCatalogue], false, 1.0f);
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
     }
+}
+
+void SamplerMonoSynth::noteWrite (const float* written) noexcept
+{
+    volumeAndPan.noteWrite (written);
+    if (written == offsetModulation.data)
+        offsetHeldAtZero = 0;
 }
 
 void SamplerMonoSynth::renderLfo (size_t n, size_t j)
@@ -299,24 +421,37 @@ void SamplerMonoSynth::applyLfo (size_t n, size_t j, const float* signal)
     setAmount (stage.destinations[1], kLfoIds[j].amount2);
     stage.applyToDestinations (n, signal != nullptr ? signal : stage.output.data, catalogues[kLfo1Catalogue + j]);
     for (const auto& connection : stage.destinations)
-        volumeAndPan.noteWrite (connection.written);
+        noteWrite (connection.written);
 }
 
 void SamplerMonoSynth::applyVoiceModulation (size_t n)
 {
     using namespace ParameterIds;
 
-    ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
-    filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
-
     // The filter's cutoff offset in notes: the envelope (100 % is 97 notes) plus keyboard tracking of
     // the played pitch after vibrato, before transposition. The envelope runs even with the filter
     // off, so that it stands where it should once the filter comes on; the offset itself is only read
     // by the filter.
     float* offset = filter.cutoffOffset.data;
-    filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
-                             envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
-    processAmpEnvelope (n);
+    if (filterEnvelopeAhead)
+    {
+        filterEnvelopeAhead = false;
+    }
+    else
+    {
+        filterVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        filter.envelope.process (offset, n, gate.buffer.data, filterVelocity.buffer.data, retrigger.data,
+                                 envelopeParameters (FilterAttack, FilterDecay, FilterSustain, FilterRelease));
+    }
+    if (ampEnvelopeAhead)
+    {
+        ampEnvelopeAhead = false;
+    }
+    else
+    {
+        ampVelocity.apply (velocity.buffer.data, n, velocity.steady);
+        processAmpEnvelope (n);
+    }
 
     PitchTerms terms { vibratoBuffer, nullptr, parameterBuffer (FilterEnvelope), parameterBuffer (FilterKeyboard),
                        parameterBuffer (Octave), parameterBuffer (Tune), parameterBuffer (Fine), filter.referenceNote };
@@ -327,7 +462,26 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
     if (terms.vibratoAmount != nullptr && terms.octave != nullptr && terms.tune != nullptr && terms.fine != nullptr
         && (! withFilter || (terms.envelopeDepth != nullptr && terms.keyboard != nullptr)))
     {
-        if (withFilter)
+        // The voice reads the host's values of every term it does not modulate: these mostly hold
+        // still, and the loop then reads the vibrato, the pitch and the offset alone.
+        auto steady = [this] (int index) { return bufferList != nullptr && bufferList->readsSteady (voiceIndex, (size_t) index); };
+        if (steady (VibratoAmount) && steady (Octave) && steady (Tune) && steady (Fine)
+            && (! withFilter || (steady (FilterEnvelope) && steady (FilterKeyboard))))
+        {
+            const SteadyPitchTerms held { vibratoBuffer,
+                                          terms.vibratoAmount[0],
+                                          withFilter ? terms.envelopeDepth[0] : 0.0f,
+                                          withFilter ? terms.keyboard[0] : 0.0f,
+                                          terms.octave[0],
+                                          terms.tune[0],
+                                          terms.fine[0],
+                                          filter.referenceNote };
+            if (withFilter)
+                addSteadyPitchTerms<true> (held, pitch.data, offset, n);
+            else
+                addSteadyPitchTerms<false> (held, pitch.data, offset, n);
+        }
+        else if (withFilter)
             addPitchTerms<true> (terms, pitch.data, offset, n);
         else
             addPitchTerms<false> (terms, pitch.data, offset, n);
@@ -363,7 +517,12 @@ void SamplerMonoSynth::applyVoiceModulation (size_t n)
             scaleAdd (terms.fine, 0.01f, pitch.data, pitch.data, n);
     }
 
-    scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
+    // Controller 75 at +0 adds nothing to an offset that is +0 throughout.
+    if (! (offsetHeldAtZero >= n && controller75HeldAtZero (n)))
+    {
+        scaleAdd (controller75.data, 100.0f, offsetModulation.data, offsetModulation.data, n);
+        offsetHeldAtZero = 0;
+    }
     engine.offsetModulation = offsetModulation.data;
 }
 

@@ -21,11 +21,17 @@ class ParameterList;
 struct VelocityCurve
 {
     // 0 % gives every note full level, 100 % follows the velocity: v' = 1 - amount / 100 x (1 - v).
-    // A steady velocity (one value through the sub-block) is curved once.
+    // A steady velocity (one value through the sub-block) is curved once, and not written again
+    // while the buffer already holds that value.
     void apply (const float* velocity, size_t numFrames, bool steady = false) noexcept;
 
     float amount = 0.0f;
     FloatBuffer buffer;
+
+private:
+    // The value buffer holds in its first heldLength frames; nothing else writes it.
+    float heldValue = 0.0f;
+    size_t heldLength = 0;
 };
 
 // The instrument's voice: the sample engine, sample gain, drive, filter, amplitude envelope, pan and
@@ -62,6 +68,11 @@ public:
     void startAfresh() override;
 
     // Control work of one sub-block, in this order, after the note events.
+    // First, optionally: the envelopes that no route of this voice modulates do not depend on the
+    // routes, so they may run before them; their blocks are written to blocks (room for 3) for the
+    // caller to process, side by side with other voices', before this voice's modulation below,
+    // which then leaves them alone. Returns the number of blocks.
+    size_t envelopesAhead (size_t numFrames, TandroDSP::ADSR::Block* blocks);
     // Mod wheel, slide, pressure, motion sequencer and the modulation envelope onto their destinations.
     void applyModulationMatrix (size_t numFrames);
     // LFO j (0 or 1) renders its own cycle into its output.
@@ -128,6 +139,8 @@ private:
     const float* clampedParameterBuffer (int index, size_t numFrames, float lo, float hi) const;
     // A connection's amount: the parameter's buffer, and whether it holds still.
     void setAmount (ModulationConnection& connection, int index) const;
+    // After a connection: whatever it wrote no longer holds what it held.
+    void noteWrite (const float* written) noexcept;
     void renderEngine (float* out, size_t numFrames, size_t channel);
     ModulatedValue modulated (int index, float fallback) const;
     ADSRParameters envelopeParameters (int attack, int decay, int sustain, int release) const;
@@ -138,6 +151,12 @@ private:
 
     // Frame of a cut asked for at a later frame, counted from the next sub-block; -1 for none.
     int forcedFadeFrame = -1;
+    // The envelopes envelopesAhead handed out for this sub-block, and their parameters.
+    bool modEnvelopeAhead = false, filterEnvelopeAhead = false, ampEnvelopeAhead = false;
+    std::array<ADSRParameters, 3> aheadParameters;
+    // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
+    // sample offset since they were cleared.
+    size_t offsetHeldAtZero = 0;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };

@@ -63,10 +63,18 @@ void SamplerPolySynth::process (size_t n)
         v->clearRetrigger();
         if (isActive)
         {
-            v->processNoteEvents (n);
-            vec::add (v->pitch.data, bendBuffer.data, v->pitch.data, n);
+            v->processNoteEvents (n, bendBuffer.data);
         }
     }
+
+    // The envelopes no route of their voice reaches do not wait for the routes: they run first,
+    // side by side across the voices.
+    std::array<TandroDSP::ADSR::Block, 3 * numVoices> envelopes;
+    size_t envelopeCount = 0;
+    for (size_t i = 0; i < voices.size() && i < numVoices; ++i)
+        if (voices[i]->active || i == 0)
+            envelopeCount += voices[i]->envelopesAhead (n, envelopes.data() + envelopeCount);
+    TandroDSP::ADSR::processSideBySide (envelopes.data(), envelopeCount, n);
 
     for (size_t i = 0; i < voices.size(); ++i)
     {

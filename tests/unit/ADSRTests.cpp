@@ -316,3 +316,83 @@ TEST_F (ADSRTest, MissingSignalsReadAsZeroAndProcessingAllocatesNothing)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (*std::max_element (out.begin(), out.end()), 0.0f) << "no peak, then no gate: silence";
 }
+
+TEST_F (ADSRTest, AKeptOutputAtAHeldLevelIsWrittenWhereverItIsNotAlreadyHeld)
+{
+    envelope.keepsOutput = true;
+    setTimes (0.0f, 1.0f, 0.5f, 100.0f);
+    Signals s (4800);
+    s.setGate (0, 4800, 1.0f);
+    const float held = render (s).back();
+    ASSERT_NEAR (held, 0.5f, 1.0e-5f) << "settled on the sustain level";
+
+    const std::vector<float> gate (256, 1.0f), peak (256, 1.0f);
+    std::vector<float> a (256, -1.0f), b (256, -1.0f);
+    auto run = [&] (std::vector<float>& out, size_t n) { envelope.process (out.data(), n, gate.data(), peak.data(), nullptr, parameters); };
+    run (a, 64);
+    run (b, 64);
+    std::fill (a.begin() + 64, a.end(), -1.0f);
+    run (a, 256);
+    EXPECT_TRUE (std::all_of (a.begin(), a.end(), [held] (float x) { return x == held; })) << "a longer block fills the rest";
+    EXPECT_TRUE (std::all_of (b.begin(), b.begin() + 64, [held] (float x) { return x == held; })) << "another buffer is filled";
+}
+
+TEST (ADSRSideBySide, EnvelopesProcessedSideBySideGiveWhatEachGivesAlone)
+{
+    // More envelopes than run at once, in every stage: decays towards different targets at
+    // different rates, a sustain that moves, a release, a retrigger and squared and plain output.
+    constexpr size_t count = 11, block = 256, blocks = 24;
+    std::vector<float> moving (block);
+    for (size_t i = 0; i < block; ++i)
+        moving[i] = 0.3f + 0.001f * (float) i;
+
+    struct Voice
+    {
+        TandroDSP::ADSR alone, beside;
+        ADSRParameters parameters;
+        std::vector<float> gate = std::vector<float> (block), peak = std::vector<float> (block), retrigger = std::vector<float> (block);
+        std::vector<float> outAlone = std::vector<float> (block), outBeside = std::vector<float> (block);
+    };
+    std::vector<Voice> voices (count);
+    for (size_t k = 0; k < count; ++k)
+    {
+        auto& v = voices[k];
+        for (auto* e : { &v.alone, &v.beside })
+        {
+            e->prepare (1, kRate);
+            e->squareOutput = k % 2 == 0;
+            e->retriggerEnabled = k == 4;
+        }
+        v.parameters.attack.setConstant (1.0f + (float) k);
+        v.parameters.decay.setConstant (20.0f + 30.0f * (float) k);
+        if (k == 5)
+            v.parameters.sustain.setBuffer (moving.data());
+        else
+            v.parameters.sustain.setConstant (0.05f + 0.08f * (float) k);
+        v.parameters.release.setConstant (50.0f);
+        v.parameters.steadyGate = v.parameters.steadyPeak = k % 3 != 0;
+        std::fill (v.peak.begin(), v.peak.end(), 0.3f + 0.06f * (float) k);
+    }
+
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        std::vector<TandroDSP::ADSR::Block> side;
+        for (size_t k = 0; k < count; ++k)
+        {
+            auto& v = voices[k];
+            std::fill (v.gate.begin(), v.gate.end(), k == 3 && b >= 10 ? 0.0f : 1.0f);
+            std::fill (v.retrigger.begin(), v.retrigger.end(), 0.0f);
+            if (k == 4 && b == 12)
+                v.retrigger[100] = 1.0f;
+            v.alone.process (v.outAlone.data(), block, v.gate.data(), v.peak.data(), v.retrigger.data(), v.parameters);
+            side.push_back ({ &v.beside, v.outBeside.data(), v.gate.data(), v.peak.data(), v.retrigger.data(), &v.parameters });
+        }
+        TandroDSP::ADSR::processSideBySide (side.data(), side.size(), block);
+        for (size_t k = 0; k < count; ++k)
+        {
+            ASSERT_EQ (voices[k].outBeside, voices[k].outAlone) << "envelope " << k << ", block " << b;
+            ASSERT_EQ (voices[k].beside.level, voices[k].alone.level);
+            ASSERT_EQ (voices[k].beside.stage, voices[k].alone.stage);
+        }
+    }
+}

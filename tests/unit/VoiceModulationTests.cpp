@@ -386,6 +386,75 @@ TEST (ModulationConnection, OnlyAConnectionThatMovesItsDestinationTakesTheVoiceC
     EXPECT_EQ (host[0], 10.0f) << "the host's values stay as they were for the other voices";
 }
 
+TEST (ModulationConnection, InputsThatHoldStillGiveEachFrameWhatMovingInputsGiveIt)
+{
+    // A route reads an amount, the values under it or a source that hold still once; each frame
+    // must come out as it does where they move (here: all but the last frame equal).
+    constexpr size_t n = ConnectionFixture::kFrames;
+    for (const char* name : { "PreFilterDrive", "FilterCutoff" })
+        for (int still = 0; still < 3; ++still)
+        {
+            std::vector<float> outputs[2];
+            for (int moving = 0; moving < 2; ++moving)
+            {
+                ConnectionFixture f;
+                const auto parameter = (size_t) f.catalogue.entries[(size_t) f.catalogue.positionOf (name)].parameter->index;
+                std::vector<float> host (n, 80.0f);
+                f.buffers.setShared (parameter, host.data());
+                f.buffers.setSharedSteady (parameter, still == 1 && moving == 0);
+                f.buffers.clearCopied (parameter);
+                for (size_t i = 0; i < n; ++i)
+                    f.sourceBuffer[i] = still == 2 ? 0.75f : 0.01f * (float) i;
+                vec::set (40.0f, f.amountBuffer.data, n);
+                if (moving == 1)
+                    (still == 0 ? f.amountBuffer[n - 1] : still == 1 ? host[n - 1] : f.sourceBuffer[n - 1]) += 1.0f;
+
+                ModulationConnection connection;
+                connection.destinationIndex = f.catalogue.positionOf (name);
+                connection.amount = f.amountBuffer.data;
+                connection.amountSteady = still == 0 && moving == 0;
+                connection.apply (n, f.sourceBuffer.data, f.scratch.data, f.catalogue, false, 1.0f);
+                const float* out = f.buffers.readBuffer (0, parameter);
+                outputs[moving].assign (out, out + n - 1);
+            }
+            EXPECT_EQ (outputs[0], outputs[1]) << name << ", still input " << still;
+        }
+
+    // Without voice copies a parameter is modulated where every voice reads it: after one voice
+    // moved it, a second voice sees moving values, whatever the list knew of them before.
+    QuillmoorParameterList parameters;
+    std::vector<float> results[2];
+    for (int flagged = 0; flagged < 2; ++flagged)
+    {
+        ParameterBufferList bare;
+        bare.setSubBlockLength (n);
+        FloatBuffer pitch, volume, pan, offset, source, steadySource, amount, scratch;
+        ModulationDestinationCatalog catalogues[2] { ModulationDestinationCatalog { 3 }, ModulationDestinationCatalog { 3 } };
+        for (size_t v = 0; v < 2; ++v)
+            bindDestinations (catalogues[v], parameters, &bare, v, { pitch.data, volume.data, pan.data, offset.data });
+        const int position = catalogues[0].positionOf ("PreFilterDrive");
+        std::vector<float> host (n, 10.0f);
+        bare.ensure (ParameterIds::PreFilterDrive);
+        bare.setShared (ParameterIds::PreFilterDrive, host.data());
+        bare.setSharedSteady (ParameterIds::PreFilterDrive, flagged == 1);
+        for (size_t i = 0; i < n; ++i)
+            source[i] = 0.02f * (float) i;
+        vec::set (0.5f, steadySource.data, n);
+        vec::set (30.0f, amount.data, n);
+        ModulationConnection connections[2];
+        for (size_t v = 0; v < 2; ++v)
+        {
+            connections[v].destinationIndex = position;
+            connections[v].amount = amount.data;
+            connections[v].amountSteady = true;
+            connections[v].apply (n, v == 0 ? source.data : steadySource.data, scratch.data, catalogues[v], false, 1.0f);
+        }
+        results[flagged] = host;
+    }
+    EXPECT_NE (results[1].front(), results[1].back());
+    EXPECT_EQ (results[1], results[0]);
+}
+
 TEST (ModulationConnection, EveryCatalogueEntryButNoneBindsForAVoice)
 {
     QuillmoorParameterList parameters;
