@@ -12,9 +12,10 @@ constexpr float panSlope (size_t channel) noexcept
     return channel == 0 ? -1.0f : 1.0f;
 }
 
-// sum += ((x e) clamp(1 - p)) g on the left and sum += ((x e) clamp(1 + p)) g on the right, or without
-// the pan factors when the pan is centred (a factor of 1 changes no bits either way).
-template <bool panned>
+// sum += ((x e) clamp(1 - p)) g on the left and sum += ((x e) clamp(1 + p)) g on the right, without
+// the pan factors when the pan is centred and without the volume when it is 1 throughout (a factor
+// of 1 changes no bits either way).
+template <bool panned, bool levelled>
 void addEnvelopedStereo (const float* __restrict left, const float* __restrict right, const float* __restrict envelope,
                          const float* __restrict pan, const float* __restrict gain, float* __restrict sumLeft,
                          float* __restrict sumRight, size_t n) noexcept
@@ -28,8 +29,13 @@ void addEnvelopedStereo (const float* __restrict left, const float* __restrict r
             l = l * std::min (std::max (1.0f + panSlope (0) * pan[i], 0.0f), 1.0f);
             r = r * std::min (std::max (1.0f + panSlope (1) * pan[i], 0.0f), 1.0f);
         }
-        sumLeft[i] = sumLeft[i] + l * gain[i];
-        sumRight[i] = sumRight[i] + r * gain[i];
+        if constexpr (levelled)
+        {
+            l = l * gain[i];
+            r = r * gain[i];
+        }
+        sumLeft[i] = sumLeft[i] + l;
+        sumRight[i] = sumRight[i] + r;
     }
 }
 } // namespace
@@ -84,8 +90,16 @@ void VolumeAndPanStage::addStereo (const float* left, const float* right, const 
                                    float* sumRight, size_t n) const noexcept
 {
     const float* pan = panStage.pan.data;
-    if (centredLength >= n || vec::equalsThroughout (pan, n, 0.0f))
-        addEnvelopedStereo<false> (left, right, envelope, pan, volume.data, sumLeft, sumRight, n);
+    const float* gain = volume.data;
+    const bool centred = centredLength >= n || vec::equalsThroughout (pan, n, 0.0f);
+    // Only a clear sets the volume to 1 without a write noted since.
+    const bool unity = unityLength >= n;
+    if (centred && unity)
+        addEnvelopedStereo<false, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
+    else if (centred)
+        addEnvelopedStereo<false, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
+    else if (unity)
+        addEnvelopedStereo<true, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
     else
-        addEnvelopedStereo<true> (left, right, envelope, pan, volume.data, sumLeft, sumRight, n);
+        addEnvelopedStereo<true, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
 }
