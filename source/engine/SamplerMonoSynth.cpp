@@ -647,7 +647,8 @@ bool SamplerMonoSynth::startBackStereo (size_t n)
     return filter.on && filter.startStereo (n, { writableParameterBuffer (FilterCutoff), parameterBuffer (FilterResonance) });
 }
 
-void SamplerMonoSynth::renderBackStereo (float* left, float* right, size_t n, bool started)
+void SamplerMonoSynth::renderBackStereo (float* left, float* right, float* sumLeft, float* sumRight, size_t n,
+                                         bool started)
 {
     using namespace ParameterIds;
 
@@ -662,10 +663,7 @@ void SamplerMonoSynth::renderBackStereo (float* left, float* right, size_t n, bo
             filter.processStereo (left, right, n, parameters);
     }
 
-    vec::mul (left, ampEnvelopeOut.data, left, n);
-    volumeAndPan.process (left, n, 0);
-    vec::mul (right, ampEnvelopeOut.data, right, n);
-    volumeAndPan.process (right, n, 1);
+    volumeAndPan.addStereo (left, right, ampEnvelopeOut.data, sumLeft, sumRight, n);
 }
 
 void SamplerMonoSynth::publishDisplay() noexcept

@@ -48,14 +48,16 @@ public:
     void render (float* out, size_t numFrames, size_t channel) override;
     // render in two parts, for a caller that has both channels at hand: the front (engine, sample
     // gain, drive) of one channel, whose calls across voices and channels keep render's order, then
-    // the back (filter, amplitude envelope, pan and volume) of channels 0 and 1 at once. Each channel
-    // comes out as render gives it.
+    // the back (filter, amplitude envelope, pan and volume) of channels 0 and 1 at once, which adds
+    // them into sumLeft and sumRight as adding render's channels would (left and right are left as
+    // work buffers).
     // The filter's cutoff smoothing may go ahead of both: startBackStereo leaves the smoother's
     // channel 0 to the caller when it returns true (see FilterStage::startStereo), and
     // renderBackStereo is then told so.
     void renderFront (float* out, size_t numFrames, size_t channel);
     bool startBackStereo (size_t numFrames);
-    void renderBackStereo (float* left, float* right, size_t numFrames, bool started = false);
+    void renderBackStereo (float* left, float* right, float* sumLeft, float* sumRight, size_t numFrames,
+                           bool started = false);
     void setTransport (const TransportInfo& transport, bool playing, size_t startFrame) override;
     void setLegato (bool legato) override;
     bool updateActive() override;

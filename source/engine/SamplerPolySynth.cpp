@@ -176,9 +176,7 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
             if (! v->active)
                 continue;
             v->renderFront (scratch.data, n, 1);
-            v->renderBackStereo (v->scratch.data, scratch.data, n, i < numVoices && started[i]);
-            vec::add (left, v->scratch.data, left, n);
-            vec::add (right, scratch.data, right, n);
+            v->renderBackStereo (v->scratch.data, scratch.data, left, right, n, i < numVoices && started[i]);
         }
         effects.processDelayStereo (left, right, n, *bufferList);
     }

@@ -11,6 +11,33 @@ constexpr float panSlope (size_t channel) noexcept
 {
     return channel == 0 ? -1.0f : 1.0f;
 }
+
+// sum += ((x e) clamp(1 - p)) g on the left and sum += ((x e) clamp(1 + p)) g on the right, without
+// the pan factors when the pan is centred and without the volume when it is 1 throughout (a factor
+// of 1 changes no bits either way).
+template <bool panned, bool levelled>
+void addEnvelopedStereo (const float* __restrict left, const float* __restrict right, const float* __restrict envelope,
+                         const float* __restrict pan, const float* __restrict gain, float* __restrict sumLeft,
+                         float* __restrict sumRight, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+    {
+        float l = left[i] * envelope[i];
+        float r = right[i] * envelope[i];
+        if constexpr (panned)
+        {
+            l = l * std::min (std::max (1.0f + panSlope (0) * pan[i], 0.0f), 1.0f);
+            r = r * std::min (std::max (1.0f + panSlope (1) * pan[i], 0.0f), 1.0f);
+        }
+        if constexpr (levelled)
+        {
+            l = l * gain[i];
+            r = r * gain[i];
+        }
+        sumLeft[i] = sumLeft[i] + l;
+        sumRight[i] = sumRight[i] + r;
+    }
+}
 } // namespace
 
 void PanStage::process (float* io, size_t n, size_t channel, const float* panBuffer)
@@ -57,4 +84,22 @@ void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
         const float factor = std::min (std::max (1.0f + slope * pan[i], 0.0f), 1.0f);
         io[i] = io[i] * factor * gain[i];
     }
+}
+
+void VolumeAndPanStage::addStereo (const float* left, const float* right, const float* envelope, float* sumLeft,
+                                   float* sumRight, size_t n) const noexcept
+{
+    const float* pan = panStage.pan.data;
+    const float* gain = volume.data;
+    const bool centred = centredLength >= n || vec::equalsThroughout (pan, n, 0.0f);
+    // Only a clear sets the volume to 1 without a write noted since.
+    const bool unity = unityLength >= n;
+    if (centred && unity)
+        addEnvelopedStereo<false, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
+    else if (centred)
+        addEnvelopedStereo<false, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
+    else if (unity)
+        addEnvelopedStereo<true, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
+    else
+        addEnvelopedStereo<true, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
 }

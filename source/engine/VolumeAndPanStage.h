@@ -36,6 +36,10 @@ public:
             centredLength = 0;
     }
     void process (float* io, size_t numFrames, size_t channel);
+    // A voice's channels 0 and 1 times the envelope, then through process, added into sumLeft and
+    // sumRight: each sum gets the same bits as those three passes and an add, in one pass for both.
+    void addStereo (const float* left, const float* right, const float* envelope, float* sumLeft, float* sumRight,
+                    size_t numFrames) const noexcept;
 
     FloatBuffer volume;
     PanStage panStage;

@@ -1,6 +1,7 @@
 // The voice's stages: drive, filter, pan and volume, rendered through the processor and measured.
 #include "engine/DriveStage.h"
 #include "engine/FilterStage.h"
+#include "engine/VolumeAndPanStage.h"
 #include "dsp/Gain.h"
 #include "dsp/VectorOps.h"
 #include "dsp/DSPMath.h"
@@ -405,4 +406,52 @@ TEST (DriveStage, ShapesEachChannelAsGainWaveshaperTanhAndBlendInTurnDo)
                             ASSERT_EQ (signal[i], reference[i]) << "shape " << shape << " call " << call << " sample " << i;
                     }
                 }
+}
+
+TEST (VolumeAndPanStage, AddStereoAddsWhatEnvelopeThenProcessGiveEachChannel)
+{
+    // Centred and moving pans, with a volume left at 1 or moving, and signals beyond full level.
+    for (const auto& [panned, levelled] : { std::pair (false, false), std::pair (false, true), std::pair (true, false),
+                                            std::pair (true, true) })
+    {
+        constexpr size_t n = 67;
+        VolumeAndPanStage stage;
+        stage.clear (n);
+        FloatBuffer left, right, envelope, sumLeft, sumRight;
+        for (size_t i = 0; i < n; ++i)
+        {
+            left[i] = std::sin ((float) i * 0.37f) * 1.7f;
+            right[i] = std::cos ((float) i * 0.23f) * 0.9f;
+            envelope[i] = (float) i / (float) n;
+            sumLeft[i] = 0.1f * (float) i;
+            sumRight[i] = -0.05f * (float) i;
+            if (levelled)
+                stage.volume[i] = 0.5f + 0.013f * (float) i;
+            if (panned)
+                stage.panStage.pan[i] = -1.2f + 0.037f * (float) i;
+        }
+        if (levelled)
+            stage.noteWrite (stage.volume.data);
+        if (panned)
+            stage.noteWrite (stage.panStage.pan.data);
+
+        std::vector<float> expected[2];
+        const float* channels[2] = { left.data, right.data };
+        const float* sums[2] = { sumLeft.data, sumRight.data };
+        for (size_t c = 0; c < 2; ++c)
+        {
+            std::vector<float> io (channels[c], channels[c] + n);
+            vec::mul (io.data(), envelope.data, io.data(), n);
+            stage.process (io.data(), n, c);
+            expected[c].resize (n);
+            vec::add (sums[c], io.data(), expected[c].data(), n);
+        }
+
+        stage.addStereo (left.data, right.data, envelope.data, sumLeft.data, sumRight.data, n);
+        for (size_t i = 0; i < n; ++i)
+        {
+            EXPECT_EQ (sumLeft[i], expected[0][i]) << "panned " << panned << " levelled " << levelled << " frame " << i;
+            EXPECT_EQ (sumRight[i], expected[1][i]) << "panned " << panned << " levelled " << levelled << " frame " << i;
+        }
+    }
 }
