@@ -48,13 +48,38 @@ float bipolarDraw() noexcept
     return (Random::uniform01() - 0.5f) * 2.0f;
 }
 
+// vec::cosKernel (x * kTwoPi) for a phase x in [0, 1], to the bit, without its range check and
+// with the reduction to the quadrant in single precision: the angle lies below 2 pi, so the
+// quadrant is 0 to 4, its product with the first part of pi / 2 (17 bits) is exact, and so is the
+// difference to the angle (the two lie within a factor two of each other); the second part's
+// product is far below the rounding of the result. Checked against cosKernel for every float in
+// [0, 1]: no difference.
+inline float cosOfPhase (float x) noexcept
+{
+    const float a = x * kTwoPi;
+    const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
+    const float r = (a - quadrant * 0x1.921fbp+0f) - quadrant * 0x1.5110b4p-22f;
+    const float z = r * r;
+    float c = 2.443315711809948e-5f;
+    c = c * z - 1.388731625493765e-3f;
+    c = c * z + 4.166664568298827e-2f;
+    c = c * z * z - 0.5f * z + 1.0f;
+    float s = -1.9515295891e-4f;
+    s = s * z + 8.3321608736e-3f;
+    s = s * z - 1.6666654611e-1f;
+    s = s * z * r + r;
+    const auto q = (std::int32_t) quadrant;
+    const float v = (q & 1) != 0 ? s : c;
+    return ((q + 1) & 2) != 0 ? -v : v;
+}
+
 // Hann window of the grain whose phase is the clock, 0.5 (1 + cos (2 pi (phase - 0.5))), and its
 // complement, the other grain's, half a cycle apart: frames [0, n) from their clock phases.
 inline void hannAndComplement (const float* clock, float* hann, float* complement, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
     {
-        const float h = vec::cosKernel (clock[i] * kTwoPi) * -0.5f + 0.5f;
+        const float h = cosOfPhase (clock[i]) * -0.5f + 0.5f;
         hann[i] = h;
         complement[i] = 1.0f - h;
     }
