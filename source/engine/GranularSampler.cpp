@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -408,6 +410,29 @@ void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const 
     g.pan = bipolarDraw();
 }
 
+bool GranularSampler::clockSumsExact (double clock, float lowest, float highest, size_t n) noexcept
+{
+    // The steps are floats, each a whole multiple of 2^-23 times the power of two at or below the
+    // lowest; with the clock such a multiple too, every sum of them (and every sum less one cycle)
+    // is a double of its own while below 2^53 of those units. A step of a cycle or more could wrap
+    // the clock more than once: that is left to the frame-by-frame clock.
+    if (n == 0 || ! (clock >= 0.0 && clock < 1.0) || ! (lowest >= std::numeric_limits<float>::min() && highest < 1.0f))
+        return false;
+    int unit = std::ilogb (lowest) - 23;
+    if (clock != 0.0)
+    {
+        // The clock's lowest set bit, from its mantissa's trailing zeros.
+        uint64_t bits = 0;
+        std::memcpy (&bits, &clock, sizeof (bits));
+        const auto biased = (int) ((bits >> 52) & 0x7ff);
+        const uint64_t mantissa = (bits & ((uint64_t { 1 } << 52) - 1)) | (biased != 0 ? uint64_t { 1 } << 52 : 0);
+        const int exponent = biased != 0 ? biased - 1075 : -1074;
+        unit = std::min (unit, exponent + __builtin_ctzll (mantissa));
+    }
+    const double largest = clock + (double) n * (double) highest;
+    return std::ilogb (largest) + 1 < 53 + unit;
+}
+
 void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
 {
     // One clock per channel, advancing by one cycle per grain length; a grain lasts one cycle.
@@ -445,10 +470,54 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
             clockStep[i] = cyclesPerMsFrame / grainLengthMs (grainSizeMs, i);
     }
 
-    for (size_t i = from; i < to; ++i)
+    // Every step lies between those of the longest and the shortest grain (the division rounds
+    // monotonically).
+    if (! clockSumsExact (clock, cyclesPerMsFrame / 2000.0f, cyclesPerMsFrame / 4.0f, count))
     {
-        clockBuffer[i] = (float) clock;
-        clock += (double) clockStep[i];
+        for (size_t i = from; i < to; ++i)
+        {
+            clockBuffer[i] = (float) clock;
+            clock += (double) clockStep[i];
+            if (clock >= 1.0)
+                clock -= 1.0;
+        }
+        grainClock[c] = clock;
+        return;
+    }
+
+    // Every sum is exact, so the frames may be cut into four stretches whose clocks run side by side
+    // (one add after another would wait on each): each starts from the sum of the steps before it,
+    // one cycle less per wrap, which is the very value the frame-by-frame clock reaches there.
+    const size_t quarter = count / 4;
+    const float* steps = clockStep.data + from;
+    float* phases = clockBuffer.data + from;
+    std::array<double, 4> sums {};
+    for (size_t i = 0; i < quarter; ++i)
+        for (size_t q = 0; q < 3; ++q)
+            sums[q] += (double) steps[q * quarter + i];
+    std::array<double, 4> clocks {};
+    clocks[0] = clock;
+    for (size_t q = 1; q < 4; ++q)
+    {
+        double next = clocks[q - 1] + sums[q - 1];
+        while (next >= 1.0)
+            next -= 1.0;
+        clocks[q] = next;
+    }
+    for (size_t i = 0; i < quarter; ++i)
+        for (size_t q = 0; q < 4; ++q)
+        {
+            const size_t k = q * quarter + i;
+            phases[k] = (float) clocks[q];
+            clocks[q] += (double) steps[k];
+            if (clocks[q] >= 1.0)
+                clocks[q] -= 1.0;
+        }
+    clock = clocks[3];
+    for (size_t k = 4 * quarter; k < count; ++k)
+    {
+        phases[k] = (float) clock;
+        clock += (double) steps[k];
         if (clock >= 1.0)
             clock -= 1.0;
     }
