@@ -906,31 +906,50 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
                 const float a = f[whole[i]];
                 return a + (f[whole[i] + 1] - a) * fraction[i];
             };
+            // Four frames at a time as in readPairAndAdd, the rest one by one.
+            const size_t vectorEnd = n & ~(size_t) 3;
             if (weights == nullptr)
             {
                 if (both)
-                    for (size_t i = 0; i < n; ++i)
+                {
+                    for (size_t i = 0; i < vectorEnd; i += 4)
+                    {
+                        storeQuad (o + i, loadQuad (o + i) + interpolateQuad (frames, whole + i, fraction + i));
+                        storeQuad (o2 + i, loadQuad (o2 + i) + interpolateQuad (second, whole + i, fraction + i));
+                    }
+                    for (size_t i = vectorEnd; i < n; ++i)
                     {
                         o[i] = o[i] + at (frames, i);
                         o2[i] = o2[i] + at (second, i);
                     }
-                else
-#pragma GCC unroll 4
-                    for (size_t i = 0; i < n; ++i)
-                        o[i] = o[i] + at (frames, i);
+                    return;
+                }
+                for (size_t i = 0; i < vectorEnd; i += 4)
+                    storeQuad (o + i, loadQuad (o + i) + interpolateQuad (frames, whole + i, fraction + i));
+                for (size_t i = vectorEnd; i < n; ++i)
+                    o[i] = o[i] + at (frames, i);
                 return;
             }
             const float* w = weights + from;
             if (both)
-                for (size_t i = 0; i < n; ++i)
+            {
+                for (size_t i = 0; i < vectorEnd; i += 4)
+                {
+                    const Quad v = loadQuad (w + i);
+                    storeQuad (o + i, interpolateQuad (frames, whole + i, fraction + i) * v + loadQuad (o + i));
+                    storeQuad (o2 + i, interpolateQuad (second, whole + i, fraction + i) * v + loadQuad (o2 + i));
+                }
+                for (size_t i = vectorEnd; i < n; ++i)
                 {
                     o[i] = at (frames, i) * w[i] + o[i];
                     o2[i] = at (second, i) * w[i] + o2[i];
                 }
-            else
-#pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
-                    o[i] = at (frames, i) * w[i] + o[i];
+                return;
+            }
+            for (size_t i = 0; i < vectorEnd; i += 4)
+                storeQuad (o + i, interpolateQuad (frames, whole + i, fraction + i) * loadQuad (w + i) + loadQuad (o + i));
+            for (size_t i = vectorEnd; i < n; ++i)
+                o[i] = at (frames, i) * w[i] + o[i];
             return;
         }
     }
