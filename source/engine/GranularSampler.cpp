@@ -20,14 +20,18 @@ inline float shiftedPhase (float x, float shift) noexcept
     return y >= 1.0f ? y - 1.0f : y;
 }
 
-// How many frames of clock[0, n] have a shifted phase at or below the frame before's: the grain
-// starts anew there. The phases are taken on the fly; no buffer holds them.
-size_t countWraps (const float* clock, float shift, size_t n) noexcept
+// Whether any frame of clock[0, n] has a shifted phase at or below the frame before's, for each
+// grain's shift (half a cycle for the first, none for the second): the grain starts anew there.
+// Both in one pass; the phases are taken on the fly, no buffer holds them.
+std::array<bool, 2> anyWraps (const float* clock, size_t n) noexcept
 {
-    size_t count = 0;
+    uint32_t first = 0, second = 0;
     for (size_t i = 0; i < n; ++i)
-        count += shiftedPhase (clock[i], shift) >= shiftedPhase (clock[i + 1], shift) ? 1 : 0;
-    return count;
+    {
+        first |= shiftedPhase (clock[i], 0.5f) >= shiftedPhase (clock[i + 1], 0.5f) ? 1u : 0u;
+        second |= shiftedPhase (clock[i], 0.0f) >= shiftedPhase (clock[i + 1], 0.0f) ? 1u : 0u;
+    }
+    return { first != 0, second != 0 };
 }
 
 // dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
@@ -555,6 +559,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     // clock wrapped), and at the first frame after a cleared grain.
     const size_t firstStart = startCount;
     std::array<size_t, grainsPerChannel> startsEnd {};
+    const auto wraps = count > 1 ? anyWraps (clockBuffer.data + from, count - 1) : std::array<bool, 2> {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
@@ -563,7 +568,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         const float* clock = clockBuffer.data;
         if (g.phase >= shiftedPhase (clock[from], phaseShift))
             grainStarts[startCount++] = (uint16_t) (from | grainFlag);
-        if (count > 1 && countWraps (clock + from, phaseShift, count - 1) > 0)
+        if (wraps[j])
             for (size_t i = from + 1; i < to; ++i)
                 if (shiftedPhase (clock[i - 1], phaseShift) >= shiftedPhase (clock[i], phaseShift))
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);
