@@ -34,14 +34,24 @@ std::array<bool, 2> anyWraps (const float* clock, size_t n) noexcept
     return { first != 0, second != 0 };
 }
 
-// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
-void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
+// A grain's stretch in one pass: positions = offsets + start, with sums above level replaced by
+// level when held (as addC, then thresholdGT), and weights = window x amplitude.
+void placeStretch (const float* __restrict offsets, float start, float* __restrict positions, size_t n, bool held,
+                   float level, const float* __restrict window, float amplitude, float* __restrict weights) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float x = a[i] + c;
-        dst[i] = x > level ? level : x;
-    }
+    if (held)
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x = offsets[i] + start;
+            positions[i] = x > level ? level : x;
+            weights[i] = window[i] * amplitude;
+        }
+    else
+        for (size_t i = 0; i < n; ++i)
+        {
+            positions[i] = offsets[i] + start;
+            weights[i] = window[i] * amplitude;
+        }
 }
 
 constexpr float kTwoPi = 6.283185307f;
@@ -377,11 +387,8 @@ void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, si
         // Read positions from the start, held at the last frame without wrapping; the window times
         // the grain's level.
         const size_t frames = end - stretch;
-        if (wrapMode == 0)
-            addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
-        else
-            vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
-        vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
+        placeStretch (offsets + stretch, g.startPosition, readPositions + stretch, frames, wrapMode == 0, length - 1.0f,
+                      grainWindow + (stretch - from), g.amplitude, w + stretch);
         if (stretch == from)
             firstAmplitude = g.amplitude;
         stretch = end;
