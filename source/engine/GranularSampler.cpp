@@ -25,6 +25,16 @@ inline float shiftedPhase (float x, float shift) noexcept
 // Both in one pass; the phases are taken on the fly, no buffer holds them.
 std::array<bool, 2> anyWraps (const float* clock, size_t n) noexcept
 {
+    // The usual case first, in a cheaper pass: a clock that rises by more than 2^-21 every frame
+    // and stays below one has both grains' phases rising with it (each rounds by at most 2^-24),
+    // unless the first grain's crosses one in between, which its ends show.
+    int irregular = 0;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < n; ++i)
+        irregular |= -(int) (! (clock[i + 1] - clock[i] > 0x1p-21f) || ! (clock[i + 1] < 1.0f));
+    if (irregular == 0 && clock[0] < 1.0f && (clock[0] + 0.5f < 1.0f) == (clock[n] + 0.5f < 1.0f))
+        return { false, false };
+
     uint32_t first = 0, second = 0;
     for (size_t i = 0; i < n; ++i)
     {
