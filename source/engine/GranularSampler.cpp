@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -18,24 +20,48 @@ inline float shiftedPhase (float x, float shift) noexcept
     return y >= 1.0f ? y - 1.0f : y;
 }
 
-// How many frames of clock[0, n] have a shifted phase at or below the frame before's: the grain
-// starts anew there. The phases are taken on the fly; no buffer holds them.
-size_t countWraps (const float* clock, float shift, size_t n) noexcept
+// Whether any frame of clock[0, n] has a shifted phase at or below the frame before's, for each
+// grain's shift (half a cycle for the first, none for the second): the grain starts anew there.
+// Both in one pass; the phases are taken on the fly, no buffer holds them.
+std::array<bool, 2> anyWraps (const float* clock, size_t n) noexcept
 {
-    size_t count = 0;
+    // The usual case first, in a cheaper pass: a clock that rises by more than 2^-21 every frame
+    // and stays below one has both grains' phases rising with it (each rounds by at most 2^-24),
+    // unless the first grain's crosses one in between, which its ends show.
+    int irregular = 0;
+#pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i)
-        count += shiftedPhase (clock[i], shift) >= shiftedPhase (clock[i + 1], shift) ? 1 : 0;
-    return count;
-}
+        irregular |= -(int) (! (clock[i + 1] - clock[i] > 0x1p-21f) || ! (clock[i + 1] < 1.0f));
+    if (irregular == 0 && clock[0] < 1.0f && (clock[0] + 0.5f < 1.0f) == (clock[n] + 0.5f < 1.0f))
+        return { false, false };
 
-// dst = a + c, with sums above level replaced by level (as addC, then thresholdGT).
-void addCThresholdGT (const float* a, float c, float* dst, size_t n, float level) noexcept
-{
+    uint32_t first = 0, second = 0;
     for (size_t i = 0; i < n; ++i)
     {
-        const float x = a[i] + c;
-        dst[i] = x > level ? level : x;
+        first |= shiftedPhase (clock[i], 0.5f) >= shiftedPhase (clock[i + 1], 0.5f) ? 1u : 0u;
+        second |= shiftedPhase (clock[i], 0.0f) >= shiftedPhase (clock[i + 1], 0.0f) ? 1u : 0u;
     }
+    return { first != 0, second != 0 };
+}
+
+// A grain's stretch in one pass: positions = offsets + start, with sums above level replaced by
+// level when held (as addC, then thresholdGT), and weights = window x amplitude.
+void placeStretch (const float* __restrict offsets, float start, float* __restrict positions, size_t n, bool held,
+                   float level, const float* __restrict window, float amplitude, float* __restrict weights) noexcept
+{
+    if (held)
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float x = offsets[i] + start;
+            positions[i] = x > level ? level : x;
+            weights[i] = window[i] * amplitude;
+        }
+    else
+        for (size_t i = 0; i < n; ++i)
+        {
+            positions[i] = offsets[i] + start;
+            weights[i] = window[i] * amplitude;
+        }
 }
 
 constexpr float kTwoPi = 6.283185307f;
@@ -48,13 +74,38 @@ float bipolarDraw() noexcept
     return (Random::uniform01() - 0.5f) * 2.0f;
 }
 
+// vec::cosKernel (x * kTwoPi) for a phase x in [0, 1], to the bit, without its range check and
+// with the reduction to the quadrant in single precision: the angle lies below 2 pi, so the
+// quadrant is 0 to 4, its product with the first part of pi / 2 (17 bits) is exact, and so is the
+// difference to the angle (the two lie within a factor two of each other); the second part's
+// product is far below the rounding of the result. Checked against cosKernel for every float in
+// [0, 1]: no difference.
+inline float cosOfPhase (float x) noexcept
+{
+    const float a = x * kTwoPi;
+    const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
+    const float r = (a - quadrant * 0x1.921fbp+0f) - quadrant * 0x1.5110b4p-22f;
+    const float z = r * r;
+    float c = 2.443315711809948e-5f;
+    c = c * z - 1.388731625493765e-3f;
+    c = c * z + 4.166664568298827e-2f;
+    c = c * z * z - 0.5f * z + 1.0f;
+    float s = -1.9515295891e-4f;
+    s = s * z + 8.3321608736e-3f;
+    s = s * z - 1.6666654611e-1f;
+    s = s * z * r + r;
+    const auto q = (std::int32_t) quadrant;
+    const float v = (q & 1) != 0 ? s : c;
+    return ((q + 1) & 2) != 0 ? -v : v;
+}
+
 // Hann window of the grain whose phase is the clock, 0.5 (1 + cos (2 pi (phase - 0.5))), and its
 // complement, the other grain's, half a cycle apart: frames [0, n) from their clock phases.
 inline void hannAndComplement (const float* clock, float* hann, float* complement, size_t n) noexcept
 {
     for (size_t i = 0; i < n; ++i)
     {
-        const float h = vec::cosKernel (clock[i] * kTwoPi) * -0.5f + 0.5f;
+        const float h = cosOfPhase (clock[i]) * -0.5f + 0.5f;
         hann[i] = h;
         complement[i] = 1.0f - h;
     }
@@ -346,11 +397,8 @@ void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, si
         // Read positions from the start, held at the last frame without wrapping; the window times
         // the grain's level.
         const size_t frames = end - stretch;
-        if (wrapMode == 0)
-            addCThresholdGT (offsets + stretch, g.startPosition, readPositions + stretch, frames, length - 1.0f);
-        else
-            vec::addC (offsets + stretch, g.startPosition, readPositions + stretch, frames);
-        vec::mulC (grainWindow + (stretch - from), g.amplitude, w + stretch, frames);
+        placeStretch (offsets + stretch, g.startPosition, readPositions + stretch, frames, wrapMode == 0, length - 1.0f,
+                      grainWindow + (stretch - from), g.amplitude, w + stretch);
         if (stretch == from)
             firstAmplitude = g.amplitude;
         stretch = end;
@@ -381,6 +429,29 @@ void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const 
         unshareablePass();
     }
     g.pan = bipolarDraw();
+}
+
+bool GranularSampler::clockSumsExact (double clock, float lowest, float highest, size_t n) noexcept
+{
+    // The steps are floats, each a whole multiple of 2^-23 times the power of two at or below the
+    // lowest; with the clock such a multiple too, every sum of them (and every sum less one cycle)
+    // is a double of its own while below 2^53 of those units. A step of a cycle or more could wrap
+    // the clock more than once: that is left to the frame-by-frame clock.
+    if (n == 0 || ! (clock >= 0.0 && clock < 1.0) || ! (lowest >= std::numeric_limits<float>::min() && highest < 1.0f))
+        return false;
+    int unit = std::ilogb (lowest) - 23;
+    if (clock != 0.0)
+    {
+        // The clock's lowest set bit, from its mantissa's trailing zeros.
+        uint64_t bits = 0;
+        std::memcpy (&bits, &clock, sizeof (bits));
+        const auto biased = (int) ((bits >> 52) & 0x7ff);
+        const uint64_t mantissa = (bits & ((uint64_t { 1 } << 52) - 1)) | (biased != 0 ? uint64_t { 1 } << 52 : 0);
+        const int exponent = biased != 0 ? biased - 1075 : -1074;
+        unit = std::min (unit, exponent + __builtin_ctzll (mantissa));
+    }
+    const double largest = clock + (double) n * (double) highest;
+    return std::ilogb (largest) + 1 < 53 + unit;
 }
 
 void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
@@ -420,10 +491,54 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
             clockStep[i] = cyclesPerMsFrame / grainLengthMs (grainSizeMs, i);
     }
 
-    for (size_t i = from; i < to; ++i)
+    // Every step lies between those of the longest and the shortest grain (the division rounds
+    // monotonically).
+    if (! clockSumsExact (clock, cyclesPerMsFrame / 2000.0f, cyclesPerMsFrame / 4.0f, count))
     {
-        clockBuffer[i] = (float) clock;
-        clock += (double) clockStep[i];
+        for (size_t i = from; i < to; ++i)
+        {
+            clockBuffer[i] = (float) clock;
+            clock += (double) clockStep[i];
+            if (clock >= 1.0)
+                clock -= 1.0;
+        }
+        grainClock[c] = clock;
+        return;
+    }
+
+    // Every sum is exact, so the frames may be cut into four stretches whose clocks run side by side
+    // (one add after another would wait on each): each starts from the sum of the steps before it,
+    // one cycle less per wrap, which is the very value the frame-by-frame clock reaches there.
+    const size_t quarter = count / 4;
+    const float* steps = clockStep.data + from;
+    float* phases = clockBuffer.data + from;
+    std::array<double, 4> sums {};
+    for (size_t i = 0; i < quarter; ++i)
+        for (size_t q = 0; q < 3; ++q)
+            sums[q] += (double) steps[q * quarter + i];
+    std::array<double, 4> clocks {};
+    clocks[0] = clock;
+    for (size_t q = 1; q < 4; ++q)
+    {
+        double next = clocks[q - 1] + sums[q - 1];
+        while (next >= 1.0)
+            next -= 1.0;
+        clocks[q] = next;
+    }
+    for (size_t i = 0; i < quarter; ++i)
+        for (size_t q = 0; q < 4; ++q)
+        {
+            const size_t k = q * quarter + i;
+            phases[k] = (float) clocks[q];
+            clocks[q] += (double) steps[k];
+            if (clocks[q] >= 1.0)
+                clocks[q] -= 1.0;
+        }
+    clock = clocks[3];
+    for (size_t k = 4 * quarter; k < count; ++k)
+    {
+        phases[k] = (float) clock;
+        clock += (double) steps[k];
         if (clock >= 1.0)
             clock -= 1.0;
     }
@@ -461,6 +576,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     // clock wrapped), and at the first frame after a cleared grain.
     const size_t firstStart = startCount;
     std::array<size_t, grainsPerChannel> startsEnd {};
+    const auto wraps = count > 1 ? anyWraps (clockBuffer.data + from, count - 1) : std::array<bool, 2> {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
@@ -469,7 +585,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
         const float* clock = clockBuffer.data;
         if (g.phase >= shiftedPhase (clock[from], phaseShift))
             grainStarts[startCount++] = (uint16_t) (from | grainFlag);
-        if (count > 1 && countWraps (clock + from, phaseShift, count - 1) > 0)
+        if (wraps[j])
             for (size_t i = from + 1; i < to; ++i)
                 if (shiftedPhase (clock[i - 1], phaseShift) >= shiftedPhase (clock[i], phaseShift))
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);

@@ -108,6 +108,9 @@ private:
 
     // The clock of channel c over frames [from, to) into clockBuffer.
     void runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept;
+    // Whether the clock plus any run of n steps between lowest and highest (less whole cycles) is an
+    // exact double, so that the sums may be formed in any order.
+    static bool clockSumsExact (double clock, float lowest, float highest, size_t n) noexcept;
     // A grain's read offsets from its start, frames read since then: the same for every channel.
     float* grainOffsets (size_t j) noexcept { return j == 0 ? secondPositions.data : secondGains.data; }
     // Grain j over frames [from, to), from its offsets: started at the recorded starts from the d-th

@@ -69,6 +69,33 @@ struct DoubleBits
     uint64_t mantissa = 0;
     int exponent = 0;
 };
+using Quad = float __attribute__ ((vector_size (16)));
+using FloatPair = float __attribute__ ((vector_size (8)));
+
+inline Quad loadQuad (const float* a) noexcept
+{
+    Quad q;
+    std::memcpy (&q, a, sizeof (q));
+    return q;
+}
+
+inline void storeQuad (float* a, Quad q) noexcept { std::memcpy (a, &q, sizeof (q)); }
+
+// The sample f read at four frames, whole[k] + fraction[k], by linear interpolation: a + (b - a) x
+// fraction, with a and b the values at whole[k] and the one after.
+inline Quad interpolateQuad (const float* f, const int32_t* whole, const float* fraction) noexcept
+{
+    auto pairAt = [f] (int32_t k) noexcept {
+        FloatPair p;
+        std::memcpy (&p, f + k, sizeof (p));
+        return p;
+    };
+    const Quad low = __builtin_shufflevector (pairAt (whole[0]), pairAt (whole[1]), 0, 1, 2, 3);
+    const Quad high = __builtin_shufflevector (pairAt (whole[2]), pairAt (whole[3]), 0, 1, 2, 3);
+    const Quad a = __builtin_shufflevector (low, high, 0, 2, 4, 6);
+    const Quad b = __builtin_shufflevector (low, high, 1, 3, 5, 7);
+    return a + (b - a) * loadQuad (fraction);
+}
 } // namespace
 
 bool Sampler::stepsExact (double start, double step, size_t n) noexcept
@@ -879,31 +906,50 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
                 const float a = f[whole[i]];
                 return a + (f[whole[i] + 1] - a) * fraction[i];
             };
+            // Four frames at a time as in readPairAndAdd, the rest one by one.
+            const size_t vectorEnd = n & ~(size_t) 3;
             if (weights == nullptr)
             {
                 if (both)
-                    for (size_t i = 0; i < n; ++i)
+                {
+                    for (size_t i = 0; i < vectorEnd; i += 4)
+                    {
+                        storeQuad (o + i, loadQuad (o + i) + interpolateQuad (frames, whole + i, fraction + i));
+                        storeQuad (o2 + i, loadQuad (o2 + i) + interpolateQuad (second, whole + i, fraction + i));
+                    }
+                    for (size_t i = vectorEnd; i < n; ++i)
                     {
                         o[i] = o[i] + at (frames, i);
                         o2[i] = o2[i] + at (second, i);
                     }
-                else
-#pragma GCC unroll 4
-                    for (size_t i = 0; i < n; ++i)
-                        o[i] = o[i] + at (frames, i);
+                    return;
+                }
+                for (size_t i = 0; i < vectorEnd; i += 4)
+                    storeQuad (o + i, loadQuad (o + i) + interpolateQuad (frames, whole + i, fraction + i));
+                for (size_t i = vectorEnd; i < n; ++i)
+                    o[i] = o[i] + at (frames, i);
                 return;
             }
             const float* w = weights + from;
             if (both)
-                for (size_t i = 0; i < n; ++i)
+            {
+                for (size_t i = 0; i < vectorEnd; i += 4)
+                {
+                    const Quad v = loadQuad (w + i);
+                    storeQuad (o + i, interpolateQuad (frames, whole + i, fraction + i) * v + loadQuad (o + i));
+                    storeQuad (o2 + i, interpolateQuad (second, whole + i, fraction + i) * v + loadQuad (o2 + i));
+                }
+                for (size_t i = vectorEnd; i < n; ++i)
                 {
                     o[i] = at (frames, i) * w[i] + o[i];
                     o2[i] = at (second, i) * w[i] + o2[i];
                 }
-            else
-#pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
-                    o[i] = at (frames, i) * w[i] + o[i];
+                return;
+            }
+            for (size_t i = 0; i < vectorEnd; i += 4)
+                storeQuad (o + i, interpolateQuad (frames, whole + i, fraction + i) * loadQuad (w + i) + loadQuad (o + i));
+            for (size_t i = vectorEnd; i < n; ++i)
+                o[i] = at (frames, i) * w[i] + o[i];
             return;
         }
     }
@@ -951,21 +997,38 @@ void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* p
                 const float a = f[k];
                 return a + (f[k + 1] - a) * fraction;
             };
+            // Four frames at a time: each frame's two neighbouring sample values come in one load,
+            // and the arithmetic, the same per frame as at's, runs on all four at once.
+            const size_t vectorEnd = n & ~(size_t) 3;
             if (both)
-                for (size_t i = 0; i < n; ++i)
+            {
+                for (size_t i = 0; i < vectorEnd; i += 4)
+                {
+                    const Quad w = loadQuad (a0 + i), v = loadQuad (a1 + i);
+                    const Quad x = interpolateQuad (frames, whole0 + i, fraction0 + i) * w + loadQuad (o + i);
+                    const Quad y = interpolateQuad (second, whole0 + i, fraction0 + i) * w + loadQuad (o2 + i);
+                    storeQuad (o + i, interpolateQuad (frames, whole1 + i, fraction1 + i) * v + x);
+                    storeQuad (o2 + i, interpolateQuad (second, whole1 + i, fraction1 + i) * v + y);
+                }
+                for (size_t i = vectorEnd; i < n; ++i)
                 {
                     const float x = at (frames, whole0[i], fraction0[i]) * a0[i] + o[i];
                     const float y = at (second, whole0[i], fraction0[i]) * a0[i] + o2[i];
                     o[i] = at (frames, whole1[i], fraction1[i]) * a1[i] + x;
                     o2[i] = at (second, whole1[i], fraction1[i]) * a1[i] + y;
                 }
-            else
-#pragma GCC unroll 4
-                for (size_t i = 0; i < n; ++i)
-                {
-                    const float x = at (frames, whole0[i], fraction0[i]) * a0[i] + o[i];
-                    o[i] = at (frames, whole1[i], fraction1[i]) * a1[i] + x;
-                }
+                return;
+            }
+            for (size_t i = 0; i < vectorEnd; i += 4)
+            {
+                const Quad x = interpolateQuad (frames, whole0 + i, fraction0 + i) * loadQuad (a0 + i) + loadQuad (o + i);
+                storeQuad (o + i, interpolateQuad (frames, whole1 + i, fraction1 + i) * loadQuad (a1 + i) + x);
+            }
+            for (size_t i = vectorEnd; i < n; ++i)
+            {
+                const float x = at (frames, whole0[i], fraction0[i]) * a0[i] + o[i];
+                o[i] = at (frames, whole1[i], fraction1[i]) * a1[i] + x;
+            }
             return;
         }
     }

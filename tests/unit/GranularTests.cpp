@@ -311,6 +311,33 @@ TEST (GranularEngine, BlockLengthDoesNotChangeThePlayPositionsPath)
         }
 }
 
+TEST (GranularEngine, GrainSizeChangingEveryFrameSoundsTheSameInAnyBlockLength)
+{
+    // Long blocks run the grain clock in stretches side by side, single frames one step at a time:
+    // the grains must start on the same frames with the same windows either way.
+    auto run = [] (size_t block) {
+        Engine e (100000, [] (size_t i) { return std::sin ((float) i * 0.013f) * 0.5f + std::sin ((float) i * 0.0021f) * 0.3f; });
+        std::vector<float> result, out (block), grainMs (block);
+        for (size_t done = 0; done < 20480; done += block)
+        {
+            for (size_t i = 0; i < block; ++i)
+                grainMs[i] = 25.0f + 20.0f * std::sin ((float) (done + i) * 0.0007f) + (float) ((done + i) % 7);
+            GranularParameters p;
+            p.speed = e.speed.data();
+            p.grainSizeMs = grainMs.data();
+            e.engine.processGranular (out.data(), e.gate.data(), e.pitch.data(), e.retrigger.data(), block, 0, p);
+            e.retrigger[0] = 0.0f;
+            result.insert (result.end(), out.begin(), out.end());
+        }
+        result.push_back ((float) e.engine.grainClock[0]);
+        return result;
+    };
+    const auto whole = run (512);
+    EXPECT_GT (maxAbs (whole, 0, whole.size()), 0.1f);
+    EXPECT_EQ (whole, run (1));
+    EXPECT_EQ (whole, run (5));
+}
+
 TEST (GranularEngine, GrainsPastTheEndHoldTheLastFrameOrWrapAround)
 {
     // A frozen play position at frame 900 of 1,000: the grains read on past the end.
