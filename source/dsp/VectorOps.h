@@ -398,15 +398,10 @@ inline void rampRounded (float* dst, size_t n, double start, double step) noexce
         dst[i] = (float) (start + (double) i * step);
 }
 
-// cos within one unit in the last place for |x| up to 2 pi and within two up to 10^6, written
-// without branches so that the loop vectorises; NaN, infinities and larger values give NaN. The
-// argument is reduced by pi/2 in double precision, the polynomials are single precision.
-inline float cosKernel (float x) noexcept
+// cos (r + q pi/2) for a remainder r within pi/4 of 0: the cosine or sine polynomial of r, as the
+// quadrant q picks, with its sign.
+inline float cosOfReduced (float r, std::int32_t q) noexcept
 {
-    const bool inRange = std::fabs (x) <= 1.0e6f;
-    const float a = inRange ? x : 0.0f;
-    const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
-    const auto r = (float) (((double) a - (double) quadrant * 1.5707963267341256) - (double) quadrant * 6.0771005065061922e-11);
     const float z = r * r;
     float c = 2.443315711809948e-5f;
     c = c * z - 1.388731625493765e-3f;
@@ -416,9 +411,20 @@ inline float cosKernel (float x) noexcept
     s = s * z + 8.3321608736e-3f;
     s = s * z - 1.6666654611e-1f;
     s = s * z * r + r;
-    const auto q = (std::int32_t) quadrant;
     const float v = (q & 1) != 0 ? s : c;
-    const float y = ((q + 1) & 2) != 0 ? -v : v;
+    return ((q + 1) & 2) != 0 ? -v : v;
+}
+
+// cos within one unit in the last place for |x| up to 2 pi and within two up to 10^6, written
+// without branches so that the loop vectorises; NaN, infinities and larger values give NaN. The
+// argument is reduced by pi/2 in double precision, the polynomials are single precision.
+inline float cosKernel (float x) noexcept
+{
+    const bool inRange = std::fabs (x) <= 1.0e6f;
+    const float a = inRange ? x : 0.0f;
+    const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
+    const auto r = (float) (((double) a - (double) quadrant * 1.5707963267341256) - (double) quadrant * 6.0771005065061922e-11);
+    const float y = cosOfReduced (r, (std::int32_t) quadrant);
     return inRange ? y : std::numeric_limits<float>::quiet_NaN();
 }
 

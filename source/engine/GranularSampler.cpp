@@ -85,18 +85,7 @@ inline float cosOfPhase (float x) noexcept
     const float a = x * kTwoPi;
     const float quadrant = (a * 0.636619772367581343f + 12582912.0f) - 12582912.0f;
     const float r = (a - quadrant * 0x1.921fbp+0f) - quadrant * 0x1.5110b4p-22f;
-    const float z = r * r;
-    float c = 2.443315711809948e-5f;
-    c = c * z - 1.388731625493765e-3f;
-    c = c * z + 4.166664568298827e-2f;
-    c = c * z * z - 0.5f * z + 1.0f;
-    float s = -1.9515295891e-4f;
-    s = s * z + 8.3321608736e-3f;
-    s = s * z - 1.6666654611e-1f;
-    s = s * z * r + r;
-    const auto q = (std::int32_t) quadrant;
-    const float v = (q & 1) != 0 ? s : c;
-    return ((q + 1) & 2) != 0 ? -v : v;
+    return vec::cosOfReduced (r, (std::int32_t) quadrant);
 }
 
 // Hann window of the grain whose phase is the clock, 0.5 (1 + cos (2 pi (phase - 0.5))), and its
