@@ -287,6 +287,10 @@ size_t SamplerMonoSynth::envelopesAhead (size_t n, TandroDSP::ADSR::Block* block
     modEnvelopeAhead = filterEnvelopeAhead = ampEnvelopeAhead = false;
 
     // Each envelope's four parameters have consecutive indices from its attack on.
+    static_assert (AmpDecay == AmpAttack + 1 && AmpSustain == AmpAttack + 2 && AmpRelease == AmpAttack + 3
+                   && FilterDecay == FilterAttack + 1 && FilterSustain == FilterAttack + 2 && FilterRelease == FilterAttack + 3
+                   && EnvelopeDecay == EnvelopeAttack + 1 && EnvelopeSustain == EnvelopeAttack + 2
+                   && EnvelopeRelease == EnvelopeAttack + 3);
     bool reachesModEnvelope = false, reachesFilterEnvelope = false, reachesAmpEnvelope = false;
     auto note = [&] (int parameter) {
         auto within = [parameter] (int attack) { return parameter >= attack && parameter <= attack + 3; };
