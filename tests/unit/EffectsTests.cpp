@@ -137,17 +137,26 @@ protected:
         }
     }
 
+    // process (offset, length) for each block of length frames, its buffers registered first.
+    template <typename Process>
+    void inBlocks (size_t length, size_t block, Process process)
+    {
+        for (size_t o = 0; o < length; o += block)
+        {
+            const auto n = std::min (block, length - o);
+            registerBlock (n);
+            process (o, n);
+        }
+    }
+
     // Both channels through the chain in blocks, as the poly synth runs it.
     void render (std::vector<float>& left, std::vector<float>& right, size_t block = kBlock)
     {
-        for (size_t o = 0; o < left.size(); o += block)
-        {
-            const auto n = std::min (block, left.size() - o);
-            registerBlock (n);
+        inBlocks (left.size(), block, [&] (size_t o, size_t n) {
             effects.processDelay (left.data() + o, n, 0, list);
             effects.processDelay (right.data() + o, n, 1, list);
             effects.processReverb (left.data() + o, right.data() + o, n, list);
-        }
+        });
     }
 
     std::vector<float> silence (double seconds) const { return std::vector<float> ((size_t) (seconds * kRate), 0.0f); }
@@ -261,15 +270,11 @@ TEST_F (EffectChain, StereoDelayGivesEachSideWhatProcessingItAloneGives)
             right[i] = 0.5f * left[(i * 7) % left.size()];
         auto stereoLeft = left, stereoRight = right;
 
-        constexpr size_t block = 100;
-        for (size_t o = 0; o < left.size(); o += block)
-        {
-            const auto n = std::min (block, left.size() - o);
-            registerBlock (n);
+        inBlocks (left.size(), 100, [&] (size_t o, size_t n) {
             effects.processDelay (left.data() + o, n, 0, list);
             effects.processDelay (right.data() + o, n, 1, list);
             stereo.processDelayStereo (stereoLeft.data() + o, stereoRight.data() + o, n, list);
-        }
+        });
         EXPECT_GT (echo (left, 1), 0.1f) << "the echoes come through";
         EXPECT_TRUE (stereoLeft == left);
         EXPECT_TRUE (stereoRight == right);
