@@ -153,51 +153,63 @@ void Lfo::trackRandom (size_t numSamples, float periodMs, const float* stereoOff
 {
     const float half = periodMs * 0.5f;
     const float msPerSample = 1000.0f / (float) sampleRate;
+    const float* restarts = syncMode == triggered ? trigger : nullptr;
+    // The timer stays in a register through the loop: kept in the member, every sample's step would
+    // wait for the previous one to go through memory, and the draws, not the timer, are what matters.
+    float timer = holdTimer;
 
-    for (size_t i = 0; i < numSamples; ++i)
+    if (stereoOffset == nullptr)
     {
-        if (syncMode == triggered && trigger != nullptr && trigger[i] > 0.0f)
-            holdTimer = half;
-        holdTimer += msPerSample;
-
-        if (stereoOffset == nullptr)
+        for (size_t i = 0; i < numSamples; ++i)
         {
-            if (holdTimer >= half)
+            if (restarts != nullptr && restarts[i] > 0.0f)
+                timer = half;
+            timer += msPerSample;
+            if (timer >= half)
             {
                 heldValues[0] = heldValues[1] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
-            continue;
         }
+        holdTimer = timer;
+        return;
+    }
 
-        // The leading channel draws twice per period; the other takes its value once the offset
-        // has passed.
-        const float so = stereoOffset[0];
+    // The leading channel draws twice per period; the other takes its value once the offset has
+    // passed.
+    const float so = stereoOffset[0];
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        if (restarts != nullptr && restarts[i] > 0.0f)
+            timer = half;
+        timer += msPerSample;
+
         if (so == 0.0f && heldValues[0] != heldValues[1])
         {
             heldValues[0] = heldValues[1] = bipolarDraw();
         }
         else if (so > 0.0f)
         {
-            if (holdTimer >= periodMs * so)
+            if (timer >= periodMs * so)
                 heldValues[1] = heldValues[0];
-            if (holdTimer >= half)
+            if (timer >= half)
             {
                 heldValues[0] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
         }
         else
         {
-            if (holdTimer >= periodMs * -so)
+            if (timer >= periodMs * -so)
                 heldValues[0] = heldValues[1];
-            if (holdTimer >= half)
+            if (timer >= half)
             {
                 heldValues[1] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
         }
     }
+    holdTimer = timer;
 }
 
 void Lfo::advanceChannel0 (size_t numSamples, const LfoParameters& parameters, const float* trigger) noexcept
