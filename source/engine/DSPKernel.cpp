@@ -60,6 +60,7 @@ void DSPKernel::attachParameterList (ParameterList* list)
         if (source->destinations == nullptr)
             continue;
 
+        modulationSources.push_back (source);
         auto& resolved = destinationResolution[(size_t) source->index];
         for (const auto& entry : source->destinations->entries)
         {
@@ -305,10 +306,8 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const Buffer
         displayValues[index][0].store (v, std::memory_order_relaxed);
     }
 
-    for (auto* source : parameterList->hostParameters)
+    for (auto* source : modulationSources)
     {
-        if (source->destinations == nullptr)
-            continue;
         const int target = resolvedDestination (source->index, (size_t) std::max (0.0f, getParameterValue (source->index)));
         if (target >= 0 && modulatedFlags[(size_t) target] != nullptr)
             modulatedFlags[(size_t) target]->store (true, std::memory_order_relaxed);

@@ -132,4 +132,6 @@ private:
     std::atomic<bool> applyReactionsDirectly { true };
     // By source parameter index: catalogue position -> resolved parameter index (or -1).
     std::vector<std::vector<int>> destinationResolution;
+    // The host parameters that pick a modulation destination, for the display's modulated flags.
+    std::vector<Parameter*> modulationSources;
 };
