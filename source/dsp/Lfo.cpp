@@ -22,6 +22,15 @@ float fraction (float x) noexcept
 {
     return x - std::trunc (x);
 }
+
+BiquadFilterParameters smoothingParameters() noexcept
+{
+    BiquadFilterParameters lowpass;
+    lowpass.frequency.setConstant (100.0f);
+    lowpass.resonance.setConstant (-3.0f);
+    lowpass.gain.setConstant (0.0f);
+    return lowpass;
+}
 } // namespace
 
 Lfo::Lfo()
@@ -49,6 +58,15 @@ void Lfo::reset()
 void Lfo::render (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
                   const float* trigger) noexcept
 {
+    renderUnsmoothed (out, numSamples, channel, parameters, trigger);
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (smoothing && numSamples > 0)
+        smoother.process (out, numSamples, channel, smoothingParameters());
+}
+
+void Lfo::renderUnsmoothed (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
+                            const float* trigger) noexcept
+{
     numSamples = std::min (numSamples, kMaxBlockSamples);
     if (numSamples == 0)
         return;
@@ -58,7 +76,22 @@ void Lfo::render (float* out, size_t numSamples, size_t channel, const LfoParame
     else
         renderFree (out, numSamples, channel, parameters, trigger);
 
-    applyDepthAndSmoothing (out, numSamples, channel, parameters);
+    applyDepth (out, numSamples, parameters);
+}
+
+void Lfo::smoothSideBySide (Lfo& first, float* firstOut, Lfo& second, float* secondOut, size_t numSamples) noexcept
+{
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (numSamples == 0)
+        return;
+
+    const auto lowpass = smoothingParameters();
+    if (first.smoothing && second.smoothing)
+        BiquadFilter::processSideBySide (first.smoother, firstOut, lowpass, second.smoother, secondOut, lowpass, numSamples);
+    else if (first.smoothing)
+        first.smoother.process (firstOut, numSamples, 0, lowpass);
+    else if (second.smoothing)
+        second.smoother.process (secondOut, numSamples, 0, lowpass);
 }
 
 void Lfo::renderSynced (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept
@@ -320,7 +353,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
     }
 }
 
-void Lfo::applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept
+void Lfo::applyDepth (float* out, size_t numSamples, const LfoParameters& parameters) noexcept
 {
     if (parameters.amount != nullptr)
     {
@@ -328,14 +361,5 @@ void Lfo::applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel,
         if (squareAmount)
             vec::sqr (amountBuffer.data, amountBuffer.data, numSamples);
         vec::mul (out, amountBuffer.data, out, numSamples);
-    }
-
-    if (smoothing)
-    {
-        BiquadFilterParameters lowpass;
-        lowpass.frequency.setConstant (100.0f);
-        lowpass.resonance.setConstant (-3.0f);
-        lowpass.gain.setConstant (0.0f);
-        smoother.process (out, numSamples, channel, lowpass);
     }
 }
