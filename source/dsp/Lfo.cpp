@@ -23,6 +23,13 @@ float fraction (float x) noexcept
     return x - std::trunc (x);
 }
 
+// sin (2 pi p - pi / 2) in one pass, each step rounded as on its own.
+void sineOfPhase (const float* p, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::sin (p[i] * (2.0f * kPi) - 0.5f * kPi);
+}
+
 BiquadFilterParameters smoothingParameters() noexcept
 {
     BiquadFilterParameters lowpass;
@@ -316,9 +323,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
     switch (waveform)
     {
         case sine: // starts at -1
-            vec::mulC (p, 2.0f * kPi, out, numSamples);
-            vec::subC (out, 0.5f * kPi, out, numSamples);
-            vec::sin (out, out, numSamples);
+            sineOfPhase (p, out, numSamples);
             break;
 
         case triangle: // 4 min(p, 1 - p) - 1, starts at -1

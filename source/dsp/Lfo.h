@@ -104,7 +104,9 @@ namespace LfoPhases
 // one pass that vectorises.
 inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = vec::fractionKernel (offset + slope * (float) (std::int32_t) i);
+    // A 32-bit counter converts to float in one vector step; a size_t one is narrowed first.
+    const auto count = (std::int32_t) n;
+    for (std::int32_t i = 0; i < count; ++i)
+        dst[i] = vec::fractionKernel (offset + slope * (float) i);
 }
 } // namespace LfoPhases
