@@ -23,6 +23,13 @@ float fraction (float x) noexcept
     return x - std::trunc (x);
 }
 
+// frac (p + offset + 1) in one pass, each step rounded as on its own.
+void offsetPhases (const float* p, const float* offset, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = vec::fractionKernel ((p[i] + offset[i]) + 1.0f);
+}
+
 // sin (2 pi p - pi / 2) in one pass, each step rounded as on its own.
 void sineOfPhase (const float* p, float* out, size_t n) noexcept
 {
@@ -313,9 +320,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
         const float so = stereoOffset[0];
         if ((channel != 0 && so >= 0.0f) || (channel == 0 && so < 0.0f))
         {
-            vec::add (channel0Phases.data, stereoOffset, work.data, numSamples);
-            vec::addC (work.data, 1.0f, work.data, numSamples);
-            vec::frac (work.data, work.data, numSamples);
+            offsetPhases (channel0Phases.data, stereoOffset, work.data, numSamples);
             p = work.data;
         }
     }
