@@ -22,6 +22,29 @@ float fraction (float x) noexcept
 {
     return x - std::trunc (x);
 }
+
+// frac (p + offset + 1) in one pass, each step rounded as on its own.
+void offsetPhases (const float* p, const float* offset, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = vec::fractionKernel ((p[i] + offset[i]) + 1.0f);
+}
+
+// sin (2 pi p - pi / 2) in one pass, each step rounded as on its own.
+void sineOfPhase (const float* p, float* out, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::sin (p[i] * (2.0f * kPi) - 0.5f * kPi);
+}
+
+BiquadFilterParameters smoothingParameters() noexcept
+{
+    BiquadFilterParameters lowpass;
+    lowpass.frequency.setConstant (100.0f);
+    lowpass.resonance.setConstant (-3.0f);
+    lowpass.gain.setConstant (0.0f);
+    return lowpass;
+}
 } // namespace
 
 Lfo::Lfo()
@@ -49,6 +72,15 @@ void Lfo::reset()
 void Lfo::render (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
                   const float* trigger) noexcept
 {
+    renderUnsmoothed (out, numSamples, channel, parameters, trigger);
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (smoothing && numSamples > 0)
+        smoother.process (out, numSamples, channel, smoothingParameters());
+}
+
+void Lfo::renderUnsmoothed (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
+                            const float* trigger) noexcept
+{
     numSamples = std::min (numSamples, kMaxBlockSamples);
     if (numSamples == 0)
         return;
@@ -58,7 +90,22 @@ void Lfo::render (float* out, size_t numSamples, size_t channel, const LfoParame
     else
         renderFree (out, numSamples, channel, parameters, trigger);
 
-    applyDepthAndSmoothing (out, numSamples, channel, parameters);
+    applyDepth (out, numSamples, parameters);
+}
+
+void Lfo::smoothSideBySide (Lfo& first, float* firstOut, Lfo& second, float* secondOut, size_t numSamples) noexcept
+{
+    numSamples = std::min (numSamples, kMaxBlockSamples);
+    if (numSamples == 0)
+        return;
+
+    const auto lowpass = smoothingParameters();
+    if (first.smoothing && second.smoothing)
+        BiquadFilter::processSideBySide (first.smoother, firstOut, lowpass, second.smoother, secondOut, lowpass, numSamples);
+    else if (first.smoothing)
+        first.smoother.process (firstOut, numSamples, 0, lowpass);
+    else if (second.smoothing)
+        second.smoother.process (secondOut, numSamples, 0, lowpass);
 }
 
 void Lfo::renderSynced (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept
@@ -153,51 +200,63 @@ void Lfo::trackRandom (size_t numSamples, float periodMs, const float* stereoOff
 {
     const float half = periodMs * 0.5f;
     const float msPerSample = 1000.0f / (float) sampleRate;
+    const float* restarts = syncMode == triggered ? trigger : nullptr;
+    // The timer stays in a register through the loop: kept in the member, every sample's step would
+    // wait for the previous one to go through memory, and the draws, not the timer, are what matters.
+    float timer = holdTimer;
 
-    for (size_t i = 0; i < numSamples; ++i)
+    if (stereoOffset == nullptr)
     {
-        if (syncMode == triggered && trigger != nullptr && trigger[i] > 0.0f)
-            holdTimer = half;
-        holdTimer += msPerSample;
-
-        if (stereoOffset == nullptr)
+        for (size_t i = 0; i < numSamples; ++i)
         {
-            if (holdTimer >= half)
+            if (restarts != nullptr && restarts[i] > 0.0f)
+                timer = half;
+            timer += msPerSample;
+            if (timer >= half)
             {
                 heldValues[0] = heldValues[1] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
-            continue;
         }
+        holdTimer = timer;
+        return;
+    }
 
-        // The leading channel draws twice per period; the other takes its value once the offset
-        // has passed.
-        const float so = stereoOffset[0];
+    // The leading channel draws twice per period; the other takes its value once the offset has
+    // passed.
+    const float so = stereoOffset[0];
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        if (restarts != nullptr && restarts[i] > 0.0f)
+            timer = half;
+        timer += msPerSample;
+
         if (so == 0.0f && heldValues[0] != heldValues[1])
         {
             heldValues[0] = heldValues[1] = bipolarDraw();
         }
         else if (so > 0.0f)
         {
-            if (holdTimer >= periodMs * so)
+            if (timer >= periodMs * so)
                 heldValues[1] = heldValues[0];
-            if (holdTimer >= half)
+            if (timer >= half)
             {
                 heldValues[0] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
         }
         else
         {
-            if (holdTimer >= periodMs * -so)
+            if (timer >= periodMs * -so)
                 heldValues[0] = heldValues[1];
-            if (holdTimer >= half)
+            if (timer >= half)
             {
                 heldValues[1] = bipolarDraw();
-                holdTimer -= half;
+                timer -= half;
             }
         }
     }
+    holdTimer = timer;
 }
 
 void Lfo::advanceChannel0 (size_t numSamples, const LfoParameters& parameters, const float* trigger) noexcept
@@ -261,9 +320,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
         const float so = stereoOffset[0];
         if ((channel != 0 && so >= 0.0f) || (channel == 0 && so < 0.0f))
         {
-            vec::add (channel0Phases.data, stereoOffset, work.data, numSamples);
-            vec::addC (work.data, 1.0f, work.data, numSamples);
-            vec::frac (work.data, work.data, numSamples);
+            offsetPhases (channel0Phases.data, stereoOffset, work.data, numSamples);
             p = work.data;
         }
     }
@@ -271,9 +328,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
     switch (waveform)
     {
         case sine: // starts at -1
-            vec::mulC (p, 2.0f * kPi, out, numSamples);
-            vec::subC (out, 0.5f * kPi, out, numSamples);
-            vec::sin (out, out, numSamples);
+            sineOfPhase (p, out, numSamples);
             break;
 
         case triangle: // 4 min(p, 1 - p) - 1, starts at -1
@@ -308,7 +363,7 @@ void Lfo::renderFree (float* out, size_t numSamples, size_t channel, const LfoPa
     }
 }
 
-void Lfo::applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept
+void Lfo::applyDepth (float* out, size_t numSamples, const LfoParameters& parameters) noexcept
 {
     if (parameters.amount != nullptr)
     {
@@ -316,14 +371,5 @@ void Lfo::applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel,
         if (squareAmount)
             vec::sqr (amountBuffer.data, amountBuffer.data, numSamples);
         vec::mul (out, amountBuffer.data, out, numSamples);
-    }
-
-    if (smoothing)
-    {
-        BiquadFilterParameters lowpass;
-        lowpass.frequency.setConstant (100.0f);
-        lowpass.resonance.setConstant (-3.0f);
-        lowpass.gain.setConstant (0.0f);
-        smoother.process (out, numSamples, channel, lowpass);
     }
 }

@@ -47,6 +47,12 @@ public:
     // same numSamples: they reuse its phases and held values. trigger is a per-sample buffer or null.
     void render (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
                  const float* trigger) noexcept;
+    // render without the smoothing, which smoothSideBySide then applies.
+    void renderUnsmoothed (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters,
+                           const float* trigger) noexcept;
+    // Channel 0 of two LFOs rendered unsmoothed over the same numSamples: smooths each as its render
+    // would have, the two filters side by side (one filter alone waits on its own feedback).
+    static void smoothSideBySide (Lfo& first, float* firstOut, Lfo& second, float* secondOut, size_t numSamples) noexcept;
 
     int waveform = sine;
     int syncMode = freeRunning;
@@ -88,7 +94,7 @@ private:
                      const float* trigger) noexcept;
     void advanceChannel0 (size_t numSamples, const LfoParameters& parameters, const float* trigger) noexcept;
     void trackRandom (size_t numSamples, float periodMs, const float* stereoOffset, const float* trigger) noexcept;
-    void applyDepthAndSmoothing (float* out, size_t numSamples, size_t channel, const LfoParameters& parameters) noexcept;
+    void applyDepth (float* out, size_t numSamples, const LfoParameters& parameters) noexcept;
 };
 
 // One-pass loops of this block alone.
@@ -98,7 +104,9 @@ namespace LfoPhases
 // one pass that vectorises.
 inline void rampFraction (float* dst, size_t n, float offset, float slope) noexcept
 {
-    for (size_t i = 0; i < n; ++i)
-        dst[i] = vec::fractionKernel (offset + slope * (float) (std::int32_t) i);
+    // A 32-bit counter converts to float in one vector step; a size_t one is narrowed first.
+    const auto count = (std::int32_t) n;
+    for (std::int32_t i = 0; i < count; ++i)
+        dst[i] = vec::fractionKernel (offset + slope * (float) i);
 }
 } // namespace LfoPhases

@@ -55,11 +55,31 @@ void DSPKernel::attachParameterList (ParameterList* list)
         }
     }
 
+    displaySources.assign (count, {});
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto* p = list->getParameter ((int) i);
+        if (p == nullptr || displayValues[i] == nullptr)
+            continue;
+        auto& d = displaySources[i];
+        d.parameter = p;
+        d.scale = p->scale;
+        d.minimum = p->minimum;
+        d.maximum = p->maximum;
+        d.alwaysModulated = p->hasFlag (AlwaysModulated);
+        // Frequencies smoothed in the note domain carry note numbers in their buffers.
+        d.noteDomain = p->kind == ParameterKind::Frequency && ! p->hasFlag (LinearFrequencySmoothing) && p->values.empty();
+        d.tabled = ! p->values.empty();
+        d.raw = p->hasFlag (RawDisplayValue);
+        d.mapped = (bool) p->fromValue;
+    }
+
     for (auto* source : list->hostParameters)
     {
         if (source->destinations == nullptr)
             continue;
 
+        modulationSources.push_back (source);
         auto& resolved = destinationResolution[(size_t) source->index];
         for (const auto& entry : source->destinations->entries)
         {
@@ -278,37 +298,30 @@ void DSPKernel::publishDisplayValues (ParameterBufferList& buffers, const Buffer
     {
         const auto index = (size_t) table[k].index;
         const bool perVoice = table[k].perVoice;
-        if (index >= displayValues.size() || displayValues[index] == nullptr)
+        if (index >= displaySources.size() || displaySources[index].parameter == nullptr)
             continue;
+        const auto& d = displaySources[index];
 
-        const auto* p = parameterList->getParameter ((int) index);
-        if (p == nullptr)
-            continue;
-
-        modulatedFlags[index]->store (p->hasFlag (AlwaysModulated), std::memory_order_relaxed);
+        modulatedFlags[index]->store (d.alwaysModulated, std::memory_order_relaxed);
 
         const float* buffer = buffers.readBuffer (perVoice ? buffers.displayVoice : 0, index);
         if (buffer == nullptr)
             continue;
-        // Frequencies smoothed in the note domain carry note numbers in their buffers.
-        const bool noteDomain = p->kind == ParameterKind::Frequency && ! p->hasFlag (LinearFrequencySmoothing) && p->values.empty();
-        const float x = noteDomain ? noteToHz (buffer[0]) * p->scale : buffer[0];
+        const float x = d.noteDomain ? noteToHz (buffer[0]) * d.scale : buffer[0];
 
-        float v = ! p->values.empty() ? p->nearestValueIndex (x, 0.0f) : std::clamp (x / p->scale, p->minimum, p->maximum);
-        if (! p->hasFlag (RawDisplayValue))
+        float v = d.tabled ? d.parameter->nearestValueIndex (x, 0.0f) : std::clamp (x / d.scale, d.minimum, d.maximum);
+        if (! d.raw)
         {
-            if (p->fromValue)
-                p->fromValue (p->minimum, p->maximum, &v, 1);
-            else if (p->maximum != p->minimum)
-                v = (v - p->minimum) / (p->maximum - p->minimum);
+            if (d.mapped)
+                d.parameter->fromValue (d.minimum, d.maximum, &v, 1);
+            else if (d.maximum != d.minimum)
+                v = (v - d.minimum) / (d.maximum - d.minimum);
         }
         displayValues[index][0].store (v, std::memory_order_relaxed);
     }
 
-    for (auto* source : parameterList->hostParameters)
+    for (auto* source : modulationSources)
     {
-        if (source->destinations == nullptr)
-            continue;
         const int target = resolvedDestination (source->index, (size_t) std::max (0.0f, getParameterValue (source->index)));
         if (target >= 0 && modulatedFlags[(size_t) target] != nullptr)
             modulatedFlags[(size_t) target]->store (true, std::memory_order_relaxed);

@@ -132,4 +132,22 @@ private:
     std::atomic<bool> applyReactionsDirectly { true };
     // By source parameter index: catalogue position -> resolved parameter index (or -1).
     std::vector<std::vector<int>> destinationResolution;
+    // The host parameters that pick a modulation destination, for the display's modulated flags.
+    std::vector<Parameter*> modulationSources;
+
+    // By index, what publishing a display value reads of its parameter, gathered once: the
+    // parameters lie far apart in memory, and reading each per block costs more than the values.
+    struct DisplaySource
+    {
+        const Parameter* parameter = nullptr; // null where no display value is published
+        float scale = 1.0f;
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        bool alwaysModulated = false;
+        bool noteDomain = false; // the buffer holds note numbers
+        bool tabled = false;     // the display shows the index of the nearest value-table entry
+        bool raw = false;
+        bool mapped = false; // shown through fromValue
+    };
+    std::vector<DisplaySource> displaySources;
 };

@@ -12,7 +12,16 @@ void LfoStage::render (size_t n, const float* trigger) noexcept
     LfoParameters parameters;
     parameters.rate = rate;
     parameters.phaseOffset = offset;
-    lfo.render (output.data, n, 0, parameters, trigger);
+    if (smoothLater)
+        lfo.renderUnsmoothed (output.data, n, 0, parameters, trigger);
+    else
+        lfo.render (output.data, n, 0, parameters, trigger);
+}
+
+void LfoStage::finishSmoothing (LfoStage& first, LfoStage& second, size_t n) noexcept
+{
+    Lfo::smoothSideBySide (first.lfo, first.output.data, second.lfo, second.output.data, n);
+    first.smoothLater = second.smoothLater = false;
 }
 
 void LfoStage::applyToDestinations (size_t n, const float* signal, ModulationDestinationCatalog& catalogue)

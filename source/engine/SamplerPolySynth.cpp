@@ -94,18 +94,39 @@ void SamplerPolySynth::process (size_t n)
 
 void SamplerPolySynth::processLfos (SamplerMonoSynth& v, size_t voiceIndex, size_t n)
 {
+    // Each voice renders an LFO in trigger mode; otherwise voice 0 renders the cycle they share.
+    const bool renders[2] = { lfoSyncMode[0] == Lfo::triggered || voiceIndex == 0,
+                              lfoSyncMode[1] == Lfo::triggered || voiceIndex == 0 };
+
+    // LFO 2 goes first, because it may drive LFO 1's rate. Where neither of its destinations is one
+    // of LFO 1's inputs, LFO 1 reads nothing LFO 2's routes write, and the two cycles are rendered
+    // before either is routed: their smoothing filters then run side by side. The random draws
+    // stay in the same order, LFO 2's first.
+    bool together = renders[0] && renders[1] && v.catalogues.size() > 1;
+    if (together)
+        for (auto& connection : v.lfos[1].destinations)
+        {
+            const int target = connection.destinationParameter (v.catalogues[1]); // LFO 2's catalogue
+            together = together && target != ParameterIds::Lfo1FreeRate && target != ParameterIds::Lfo1SyncOffset;
+        }
+    if (together)
+    {
+        v.lfos[0].smoothLater = v.lfos[1].smoothLater = true;
+        v.renderLfo (n, 1);
+        v.renderLfo (n, 0);
+        LfoStage::finishSmoothing (v.lfos[1], v.lfos[0], n);
+    }
+
     for (size_t j : { size_t (1), size_t (0) })
     {
         // A shared cycle is read where voice 0 left it, not copied into every voice.
         const float* signal = v.lfos[j].output.data;
-        if (lfoSyncMode[j] == Lfo::triggered)
+        if (renders[j])
         {
-            v.renderLfo (n, j);
-        }
-        else if (voiceIndex == 0)
-        {
-            v.renderLfo (n, j);
-            vec::copy (signal, sharedLfo[j].data, n);
+            if (! together)
+                v.renderLfo (n, j);
+            if (lfoSyncMode[j] != Lfo::triggered)
+                vec::copy (signal, sharedLfo[j].data, n);
         }
         else
         {

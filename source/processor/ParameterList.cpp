@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-ParameterList::ParameterList (size_t numIndices) : byIndex (numIndices, nullptr) {}
+ParameterList::ParameterList (size_t numIndices) : byIndex (numIndices, nullptr), parameters (numIndices, nullptr) {}
 
 ParameterList::~ParameterList()
 {
@@ -19,6 +19,7 @@ void ParameterList::addParameter (Parameter* p)
 
     auto& slot = byIndex.at ((size_t) p->index);
     slot = owned.release();
+    parameters[(size_t) p->index] = p;
     hostParameters.push_back (p);
 }
 
@@ -27,11 +28,12 @@ void ParameterList::addUIParameter (ParameterUI* p)
     std::unique_ptr<ParameterUI> owned (p);
     auto& slot = byIndex.at ((size_t) p->index);
     slot = owned.release();
+    parameters[(size_t) p->index] = nullptr;
 }
 
 Parameter* ParameterList::getParameter (int index) const
 {
-    return dynamic_cast<Parameter*> (byIndex.at ((size_t) index));
+    return parameters.at ((size_t) index);
 }
 
 float ParameterList::getValue (int index) const

@@ -35,4 +35,9 @@ public:
     uint64_t rampSamples = 0;
     std::vector<ParameterBase*> byIndex;
     std::vector<Parameter*> hostParameters;
+
+private:
+    // byIndex's host parameters by index, null for UI-only entries: the engine looks parameters up
+    // on the audio thread, where a dynamic_cast per look-up is more than the look-up itself.
+    std::vector<Parameter*> parameters;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -363,4 +364,48 @@ TEST (Lfo, RenderingAllocatesNothing)
         allocations = count.count();
     }
     EXPECT_EQ (allocations, 0u);
+}
+
+TEST (Lfo, TwoLfosSmoothedSideBySideMatchEachRenderedOnItsOwn)
+{
+    struct Pair
+    {
+        Lfo lfos[2];
+    };
+    auto prepared = [] (bool secondSmoothed) {
+        auto pair = std::make_unique<Pair>();
+        for (auto& lfo : pair->lfos)
+        {
+            lfo.prepare (1, kRate);
+            lfo.smoothing = true;
+        }
+        pair->lfos[0].waveform = Lfo::square;
+        pair->lfos[1].waveform = Lfo::sine;
+        pair->lfos[1].smoothing = secondSmoothed;
+        return pair;
+    };
+    std::vector<float> rates[2] = { std::vector<float> (kMaxBlockSamples, 7.0f), std::vector<float> (kMaxBlockSamples, 0.6f) };
+    std::vector<float> amount (kMaxBlockSamples, 70.0f);
+
+    for (bool secondSmoothed : { true, false })
+    {
+        auto alone = prepared (secondSmoothed);
+        auto together = prepared (secondSmoothed);
+        for (size_t block : { size_t (37), size_t (480), size_t (5) })
+        {
+            std::vector<float> expected[2] = { std::vector<float> (block), std::vector<float> (block) };
+            std::vector<float> actual[2] = { std::vector<float> (block), std::vector<float> (block) };
+            for (size_t j = 0; j < 2; ++j)
+            {
+                LfoParameters parameters;
+                parameters.rate = rates[j].data();
+                parameters.amount = j == 0 ? amount.data() : nullptr;
+                alone->lfos[j].render (expected[j].data(), block, 0, parameters, nullptr);
+                together->lfos[j].renderUnsmoothed (actual[j].data(), block, 0, parameters, nullptr);
+            }
+            Lfo::smoothSideBySide (together->lfos[0], actual[0].data(), together->lfos[1], actual[1].data(), block);
+            EXPECT_EQ (actual[0], expected[0]) << "block " << block;
+            EXPECT_EQ (actual[1], expected[1]) << "block " << block;
+        }
+    }
 }
