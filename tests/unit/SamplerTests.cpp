@@ -80,6 +80,11 @@ TEST (Sampler, RateFollowsPitchAndTheSamplesOwnRate)
 
 TEST (Sampler, PitchRatiosAreTheNoteConversionOverTheRootBitForBit)
 {
+    struct Ratios : Sampler
+    {
+        using Sampler::pitchRatios;
+    };
+
     // Notes across the range, the silent ones at and below -1500 and those held at the top included.
     std::vector<float> pitch;
     for (float note = -1600.0f; note <= 1600.0f; note += 0.37f)
@@ -91,7 +96,7 @@ TEST (Sampler, PitchRatiosAreTheNoteConversionOverTheRootBitForBit)
     {
         const float rootHz = noteToHz (root);
         std::vector<float> ratios (pitch.size());
-        Sampler::pitchRatios (pitch.data(), rootHz, ratios.data(), pitch.size());
+        Ratios::pitchRatios (pitch.data(), rootHz, ratios.data(), pitch.size());
         for (size_t i = 0; i < pitch.size(); ++i)
             ASSERT_EQ (ratios[i], noteToHz (pitch[i]) / rootHz) << "note " << pitch[i];
     }
