@@ -238,8 +238,9 @@ const float* DriveStage::gainFactors (const float* driveDb, size_t n, float& fac
     if (n != factorLength || ! vec::identical (driveDb, factorSource.data, n))
     {
         vec::copy (driveDb, factorSource.data, n);
-        vec::mulC (driveDb, kDecibelsToExponent, factors.data, n);
-        vec::exp (factors.data, factors.data, n);
+        // The scaling rides along with the exponentials' calls rather than taking a pass of its own.
+        for (size_t i = 0; i < n; ++i)
+            factors[i] = std::exp (driveDb[i] * kDecibelsToExponent);
         factorLength = n;
     }
     return factors.data;

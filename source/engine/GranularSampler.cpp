@@ -64,6 +64,17 @@ void placeStretch (const float* __restrict offsets, float start, float* __restri
         }
 }
 
+// Whether every position lies strictly between 0 and length: the wrap leaves each as it is there
+// (the quotient stays below one, its floor is +0), so it may be skipped. A zero, which the wrap
+// would turn from -0 to +0, a NaN or an infinity does not count as inside.
+bool insideSample (const float* positions, size_t n, float length) noexcept
+{
+    int outside = 0;
+    for (size_t i = 0; i < n; ++i)
+        outside |= (positions[i] > 0.0f && positions[i] < length) ? 0 : 1;
+    return outside == 0;
+}
+
 constexpr float kTwoPi = 6.283185307f;
 // The stored window phase of a cleared grain: above every real phase, so the next frame starts a
 // grain, and only that one (a stored phase of 0 would start another on the frame after).
@@ -393,7 +404,7 @@ void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, si
         stretch = end;
     }
 
-    if (wrapMode != 0 && length > 0.0f)
+    if (wrapMode != 0 && length > 0.0f && ! insideSample (readPositions + from, to - from, length))
         for (size_t i = from; i < to; ++i)
             readPositions[i] -= length * std::floor (readPositions[i] / length);
 

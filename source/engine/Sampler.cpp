@@ -10,6 +10,12 @@
 
 namespace
 {
+// noteToHz's constants: notes above the highest are taken as it, and a note's frequency is the
+// lowest note's times e^(k note).
+constexpr float kHighestNote = 1499.0f;
+constexpr float kNoteToExponent = 0.057762265f;
+constexpr float kLowestNoteHz = 8.175799f;
+
 // How much of a span each position has covered from an origin, in double precision rounded to
 // float: dst[i] = (a[i] - origin) / span, or (origin - a[i]) / span measured downwards. A span of 0
 // gives 1 for a position past the origin and 0 for any other.
@@ -216,12 +222,17 @@ void Sampler::computeRates (const float* pitch, size_t n, size_t c) noexcept
 
 void Sampler::pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept
 {
-    // The conversions as one block, then the divisions, which vectorise apart from them. Notes at or
-    // below -1500 are 0 Hz, as noteToHz has them.
-    notesToHz (pitch, ratios, n);
-    vec::divC (ratios, rootHz, ratios, n);
+    // The steps of notesToHz and the division by the root in three passes instead of six: the
+    // arithmetic before the exponentials and that after them each vectorise in one loop, with the
+    // operations in notesToHz's order. Notes at or below -1500 are 0 Hz, as noteToHz has them.
     for (size_t i = 0; i < n; ++i)
-        ratios[i] = pitch[i] <= -1500.0f ? 0.0f : ratios[i];
+        ratios[i] = (pitch[i] > kHighestNote ? kHighestNote : pitch[i]) * kNoteToExponent;
+    vec::exp (ratios, ratios, n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float ratio = ratios[i] * kLowestNoteHz / rootHz;
+        ratios[i] = pitch[i] <= -1500.0f ? 0.0f : ratio;
+    }
 }
 
 Sampler::Settings Sampler::currentSettings() const noexcept

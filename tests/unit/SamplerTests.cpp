@@ -78,6 +78,30 @@ TEST (Sampler, RateFollowsPitchAndTheSamplesOwnRate)
     }
 }
 
+TEST (Sampler, PitchRatiosAreTheNoteConversionOverTheRootBitForBit)
+{
+    struct Ratios : Sampler
+    {
+        using Sampler::pitchRatios;
+    };
+
+    // Notes across the range, the silent ones at and below -1500 and those held at the top included.
+    std::vector<float> pitch;
+    for (float note = -1600.0f; note <= 1600.0f; note += 0.37f)
+        pitch.push_back (note);
+    for (float note : { -1500.0f, -1499.99f, 0.0f, -0.0f, 60.0f, 1499.0f, 1499.5f, 3000.0f })
+        pitch.push_back (note);
+
+    for (float root : { 60.0f, 48.5f })
+    {
+        const float rootHz = noteToHz (root);
+        std::vector<float> ratios (pitch.size());
+        Ratios::pitchRatios (pitch.data(), rootHz, ratios.data(), pitch.size());
+        for (size_t i = 0; i < pitch.size(); ++i)
+            ASSERT_EQ (ratios[i], noteToHz (pitch[i]) / rootHz) << "note " << pitch[i];
+    }
+}
+
 TEST (Sampler, HeadPositionsAreRunningSumsOfSingleSteps)
 {
     // The ramp sample shows each position as it was read: the double running sum of the step
