@@ -112,6 +112,11 @@ void PitchShifter::readHeads (ChannelState& state, float* x, size_t c) noexcept
 {
     state.readerA.read (delaysA.data, state.headA.data, state.ring, (int) c);
     state.readerB.read (delaysB.data, state.headB.data, state.ring, (int) c);
+    mixHeads (state, x, c);
+}
+
+void PitchShifter::mixHeads (ChannelState& state, float* x, size_t c) noexcept
+{
     vec::mul (state.headA.data, phasesA.data, state.headA.data, c);
     multiplyAdd (state.headB.data, phasesB.data, state.headA.data, x, c);
 }
@@ -161,11 +166,20 @@ void PitchShifter::processPair (float* left, float* right, size_t numSamples, co
         // share the heads' delays and gains.
         const bool shared = std::memcmp (&stateL.phase, &stateR.phase, sizeof (float)) == 0;
         stateL.phase = sweepHeads (stateL.phase, o, c, parameters);
-        readHeads (stateL, left + o, c);
         if (shared)
+        {
+            // Their heads then read both rings at the same delays.
             stateR.phase = stateL.phase;
-        else
-            stateR.phase = sweepHeads (stateR.phase, o, c, parameters);
+            DelayReader::readPair (stateL.readerA, stateL.headA.data, stateL.ring, stateR.readerA, stateR.headA.data,
+                                   stateR.ring, delaysA.data, (int) c);
+            DelayReader::readPair (stateL.readerB, stateL.headB.data, stateL.ring, stateR.readerB, stateR.headB.data,
+                                   stateR.ring, delaysB.data, (int) c);
+            mixHeads (stateL, left + o, c);
+            mixHeads (stateR, right + o, c);
+            continue;
+        }
+        readHeads (stateL, left + o, c);
+        stateR.phase = sweepHeads (stateR.phase, o, c, parameters);
         readHeads (stateR, right + o, c);
     }
 }
