@@ -142,42 +142,64 @@ void Reverb::processChunk (float* left, float* right, size_t c, const float* col
                                                     lineOutputs[k + 1].data, c);
     if (lineCount % 2 != 0)
         taps[lineCount - 1].line->processFeedback (lineOutputs[lineCount - 1].data, c, 0);
-    for (size_t k = 0; k < lineCount; ++k)
-        vec::mul (lineOutputs[k].data, feedbackGains.data + o, lineOutputs[k].data, c);
-
-    float* f0 = lineOutputs[0].data;
-    float* f1 = lineOutputs[1].data;
-    float* f2 = lineOutputs[2].data;
-    float* f3 = lineOutputs[3].data;
-    vec::add (f0, inputA.data + o, f0, c);
-    vec::add (f1, inputB.data + o, f1, c);
-
-    // The Hadamard mix as sums and differences of pairs.
-    float* sum01 = sumsAndDifferences[0].data;
-    float* difference01 = sumsAndDifferences[1].data;
-    float* sum23 = sumsAndDifferences[2].data;
-    float* difference23 = sumsAndDifferences[3].data;
-    vec::add (f0, f1, sum01, c);
-    vec::sub (f0, f1, difference01, c);
-    vec::add (f2, f3, sum23, c);
-    vec::sub (f2, f3, difference23, c);
-
-    vec::add (sum01, sum23, lineInput.data, c);
-    writeLine (0, lineInput.data, (int) c);
-    vec::add (difference01, difference23, lineInput.data, c);
-    writeLine (1, lineInput.data, (int) c);
-    vec::sub (sum01, sum23, lineInput.data, c);
-    writeLine (2, lineInput.data, (int) c);
-    vec::sub (difference01, difference23, lineInput.data, c);
-    writeLine (3, lineInput.data, (int) c);
-
-    vec::add (f0, f2, left, c);
-    vec::mulC (left, lineScale, left, c);
+    // The feedback gain, the inputs, the Hadamard mix as sums and differences of pairs, and the
+    // outputs, in one pass.
+    static_assert (lineCount == 4, "the mix below is written for four lines");
+    const float* f0 = lineOutputs[0].data;
+    const float* f1 = lineOutputs[1].data;
+    const float* f2 = lineOutputs[2].data;
+    const float* f3 = lineOutputs[3].data;
+    const float* gains = feedbackGains.data + o;
+    const float* a = inputA.data + o;
+    const float* b = inputB.data + o;
+    float* in0 = lineInputs[0].data;
+    float* in1 = lineInputs[1].data;
+    float* in2 = lineInputs[2].data;
+    float* in3 = lineInputs[3].data;
+    const float scale = lineScale;
     if (right != nullptr)
     {
-        vec::add (f1, f3, right, c);
-        vec::mulC (right, lineScale, right, c);
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float g = gains[i];
+            const float x0 = f0[i] * g + a[i];
+            const float x1 = f1[i] * g + b[i];
+            const float x2 = f2[i] * g;
+            const float x3 = f3[i] * g;
+            const float sum01 = x0 + x1;
+            const float difference01 = x0 - x1;
+            const float sum23 = x2 + x3;
+            const float difference23 = x2 - x3;
+            in0[i] = sum01 + sum23;
+            in1[i] = difference01 + difference23;
+            in2[i] = sum01 - sum23;
+            in3[i] = difference01 - difference23;
+            left[i] = (x0 + x2) * scale;
+            right[i] = (x1 + x3) * scale;
+        }
     }
+    else
+    {
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float g = gains[i];
+            const float x0 = f0[i] * g + a[i];
+            const float x1 = f1[i] * g + b[i];
+            const float x2 = f2[i] * g;
+            const float x3 = f3[i] * g;
+            const float sum01 = x0 + x1;
+            const float difference01 = x0 - x1;
+            const float sum23 = x2 + x3;
+            const float difference23 = x2 - x3;
+            in0[i] = sum01 + sum23;
+            in1[i] = difference01 + difference23;
+            in2[i] = sum01 - sum23;
+            in3[i] = difference01 - difference23;
+            left[i] = (x0 + x2) * scale;
+        }
+    }
+    for (size_t k = 0; k < lineCount; ++k)
+        writeLine (k, lineInputs[k].data, (int) c);
 }
 } // namespace TandroDSP
 

@@ -128,8 +128,7 @@ private:
     FloatBuffer feedbackGains;
     FloatBuffer delaySeconds;
     std::array<FloatBuffer, 4> lineOutputs;
-    std::array<FloatBuffer, 4> sumsAndDifferences;
-    FloatBuffer lineInput;
+    std::array<FloatBuffer, 4> lineInputs;
 };
 } // namespace TandroDSP
 
