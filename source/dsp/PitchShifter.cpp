@@ -76,35 +76,44 @@ float PitchShifter::sweepHeads (float phase, size_t o, size_t c, const PitchShif
     const double increment = (1.0 - ratio) / ((double) windowMs * 0.001) / sampleRate;
     const float inc = std::isfinite (increment) ? (float) (increment - std::trunc (increment)) : 0.0f;
 
-    vec::ramp (phasesA.data, c, phase, inc);
-    vec::frac (phasesA.data, phasesA.data, c);
-    const float nextPhase = fractionalPart (inc + phasesA[c - 1]);
-    // Negative phases wrap into [0, 1).
-    vec::addC (phasesA.data, 1.0f, phasesA.data, c);
-    vec::frac (phasesA.data, phasesA.data, c);
-    vec::addC (phasesA.data, 1.5f, phasesB.data, c);
-    vec::frac (phasesB.data, phasesB.data, c);
-
+    // Head A's phase runs from phase by inc, negative phases wrapped into [0, 1); head B's is half a
+    // sweep on. One pass forms both heads' delays and their gains' cosine arguments.
+    const float lastSwept = vec::fractionKernel (phase + inc * (float) (c - 1));
+    const float nextPhase = fractionalPart (inc + lastSwept);
+    float* __restrict argumentsA = phasesA.data;
+    float* __restrict argumentsB = phasesB.data;
+    float* __restrict secondsA = delaysA.data;
+    float* __restrict secondsB = delaysB.data;
     if (window.useBuffer)
     {
-        vec::mul (phasesA.data, window.buffer + o, delaysA.data, c);
-        vec::mul (phasesB.data, window.buffer + o, delaysB.data, c);
-        vec::mulC (delaysA.data, 0.001f, delaysA.data, c);
-        vec::mulC (delaysB.data, 0.001f, delaysB.data, c);
+        const float* __restrict windows = window.buffer + o;
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float a = vec::fractionKernel (vec::fractionKernel (phase + inc * (float) (int) i) + 1.0f);
+            const float b = vec::fractionKernel (a + 1.5f);
+            secondsA[i] = a * windows[i] * 0.001f;
+            secondsB[i] = b * windows[i] * 0.001f;
+            argumentsA[i] = (a - 0.5f) * kPi;
+            argumentsB[i] = (b - 0.5f) * kPi;
+        }
     }
     else
     {
-        vec::mulC (phasesA.data, windowMs * 0.001f, delaysA.data, c);
-        vec::mulC (phasesB.data, windowMs * 0.001f, delaysB.data, c);
+        const float windowSeconds = windowMs * 0.001f;
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float a = vec::fractionKernel (vec::fractionKernel (phase + inc * (float) (int) i) + 1.0f);
+            const float b = vec::fractionKernel (a + 1.5f);
+            secondsA[i] = a * windowSeconds;
+            secondsB[i] = b * windowSeconds;
+            argumentsA[i] = (a - 0.5f) * kPi;
+            argumentsB[i] = (b - 0.5f) * kPi;
+        }
     }
 
     // Gains cos(pi (phase - 0.5)): silent at both ends of a sweep, full in its middle.
-    for (float* phases : { phasesA.data, phasesB.data })
-    {
-        vec::subC (phases, 0.5f, phases, c);
-        vec::mulC (phases, kPi, phases, c);
-        vec::cos (phases, phases, c);
-    }
+    vec::cos (argumentsA, argumentsA, c);
+    vec::cos (argumentsB, argumentsB, c);
     return nextPhase;
 }
 
