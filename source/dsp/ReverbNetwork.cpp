@@ -12,6 +12,37 @@ namespace
 // longer than their shortest delay (128 samples): each read then sees samples already written, and
 // the loop's delays stay exact whatever the length of the call.
 constexpr size_t kLoopChunk = 64;
+
+// The feedback gain on the four line outputs, the two inputs added to the first two, the Hadamard
+// mix of the four as sums and differences of pairs into the lines' inputs, and the outputs (the
+// right one when stereo), in one pass. Every buffer comes in as a restrict argument of its own:
+// that is what lets the compiler vectorise the loop.
+template <bool stereo>
+void mixLines (const float* __restrict f0, const float* __restrict f1, const float* __restrict f2,
+               const float* __restrict f3, const float* __restrict gains, const float* __restrict a,
+               const float* __restrict b, float* __restrict in0, float* __restrict in1, float* __restrict in2,
+               float* __restrict in3, float* __restrict left, float* __restrict right, float scale, size_t c) noexcept
+{
+    for (size_t i = 0; i < c; ++i)
+    {
+        const float g = gains[i];
+        const float x0 = f0[i] * g + a[i];
+        const float x1 = f1[i] * g + b[i];
+        const float x2 = f2[i] * g;
+        const float x3 = f3[i] * g;
+        const float sum01 = x0 + x1;
+        const float difference01 = x0 - x1;
+        const float sum23 = x2 + x3;
+        const float difference23 = x2 - x3;
+        in0[i] = sum01 + sum23;
+        in1[i] = difference01 + difference23;
+        in2[i] = sum01 - sum23;
+        in3[i] = difference01 - difference23;
+        left[i] = (x0 + x2) * scale;
+        if constexpr (stereo)
+            right[i] = (x1 + x3) * scale;
+    }
+}
 } // namespace
 
 EarlyReflections::EarlyReflections() : DelayGroup<DelayLine> (1000.0f, kEarlyReflectionDelaysMs) {}
@@ -142,62 +173,16 @@ void Reverb::processChunk (float* left, float* right, size_t c, const float* col
                                                     lineOutputs[k + 1].data, c);
     if (lineCount % 2 != 0)
         taps[lineCount - 1].line->processFeedback (lineOutputs[lineCount - 1].data, c, 0);
-    // The feedback gain, the inputs, the Hadamard mix as sums and differences of pairs, and the
-    // outputs, in one pass.
-    static_assert (lineCount == 4, "the mix below is written for four lines");
-    const float* f0 = lineOutputs[0].data;
-    const float* f1 = lineOutputs[1].data;
-    const float* f2 = lineOutputs[2].data;
-    const float* f3 = lineOutputs[3].data;
+    static_assert (lineCount == 4, "the mix is written for four lines");
+    const float* f[4] = { lineOutputs[0].data, lineOutputs[1].data, lineOutputs[2].data, lineOutputs[3].data };
+    float* in[4] = { lineInputs[0].data, lineInputs[1].data, lineInputs[2].data, lineInputs[3].data };
     const float* gains = feedbackGains.data + o;
-    const float* a = inputA.data + o;
-    const float* b = inputB.data + o;
-    float* in0 = lineInputs[0].data;
-    float* in1 = lineInputs[1].data;
-    float* in2 = lineInputs[2].data;
-    float* in3 = lineInputs[3].data;
-    const float scale = lineScale;
     if (right != nullptr)
-    {
-        for (size_t i = 0; i < c; ++i)
-        {
-            const float g = gains[i];
-            const float x0 = f0[i] * g + a[i];
-            const float x1 = f1[i] * g + b[i];
-            const float x2 = f2[i] * g;
-            const float x3 = f3[i] * g;
-            const float sum01 = x0 + x1;
-            const float difference01 = x0 - x1;
-            const float sum23 = x2 + x3;
-            const float difference23 = x2 - x3;
-            in0[i] = sum01 + sum23;
-            in1[i] = difference01 + difference23;
-            in2[i] = sum01 - sum23;
-            in3[i] = difference01 - difference23;
-            left[i] = (x0 + x2) * scale;
-            right[i] = (x1 + x3) * scale;
-        }
-    }
+        mixLines<true> (f[0], f[1], f[2], f[3], gains, inputA.data + o, inputB.data + o, in[0], in[1], in[2], in[3], left,
+                        right, lineScale, c);
     else
-    {
-        for (size_t i = 0; i < c; ++i)
-        {
-            const float g = gains[i];
-            const float x0 = f0[i] * g + a[i];
-            const float x1 = f1[i] * g + b[i];
-            const float x2 = f2[i] * g;
-            const float x3 = f3[i] * g;
-            const float sum01 = x0 + x1;
-            const float difference01 = x0 - x1;
-            const float sum23 = x2 + x3;
-            const float difference23 = x2 - x3;
-            in0[i] = sum01 + sum23;
-            in1[i] = difference01 + difference23;
-            in2[i] = sum01 - sum23;
-            in3[i] = difference01 - difference23;
-            left[i] = (x0 + x2) * scale;
-        }
-    }
+        mixLines<false> (f[0], f[1], f[2], f[3], gains, inputA.data + o, inputB.data + o, in[0], in[1], in[2], in[3],
+                         left, nullptr, lineScale, c);
     for (size_t k = 0; k < lineCount; ++k)
         writeLine (k, lineInputs[k].data, (int) c);
 }
