@@ -244,6 +244,7 @@ SimpleReverb::SimpleReverb()
 {
     network.lineScale = 0.58f;
     network.earlyReflectionsOn = false;
+    network.modulationPolarity = { 1.0f, 1.0f, -1.0f, -1.0f };
     lowCutFilter.type = BiquadType::highpass;
     lowCutFilter.blockSize = kMaxBlockSamples;
     vec::set (kReverbDampingPercent, dampingPercent.data, kMaxBlockSamples);
@@ -259,7 +260,8 @@ void SimpleReverb::prepare (int channels, double rate)
     preDelayLine.prepare (channels, rate);
     lowCutFilter.prepare (channels, rate);
     lowCutFilter.blockSize = kMaxBlockSamples;
-    modulator.prepare ((int) modulationSignals.size(), rate);
+    // A channel per line, though only the first two render: the other two follow them upside down.
+    modulator.prepare ((int) ShimmerReverb::lineCount, rate);
     modulator.randomTracking = false;
 }
 
@@ -283,24 +285,18 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
     const auto n = std::min (numSamples, kMaxBlockSamples);
 
     // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2. The
-    // last two are half a cycle behind the first two: their negatives.
-    const float* modulations[4] {};
+    // last two are half a cycle behind the first two: their negatives, which the network's
+    // polarities make of them.
     for (size_t k = 0; k < modulationSignals.size(); ++k)
     {
-        if (k < 2)
-        {
-            LfoParameters lfo;
-            lfo.rate = parameters.modulationRate;
-            lfo.stereoOffset = modulationOffsets[k].data;
-            lfo.amount = parameters.modulationAmount;
-            modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
-        }
-        else
-        {
-            vec::mulC (modulationSignals[k - 2].data, -1.0f, modulationSignals[k].data, n);
-        }
-        modulations[k] = modulationSignals[k].data;
+        LfoParameters lfo;
+        lfo.rate = parameters.modulationRate;
+        lfo.stereoOffset = modulationOffsets[k].data;
+        lfo.amount = parameters.modulationAmount;
+        modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
     }
+    const float* const modulations[4] = { modulationSignals[0].data, modulationSignals[1].data,
+                                          modulationSignals[0].data, modulationSignals[1].data };
 
     // The chain works in place on the outputs.
     float* const outputs[2] = { left, right };

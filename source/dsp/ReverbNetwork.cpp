@@ -43,6 +43,14 @@ void mixLines (const float* __restrict f0, const float* __restrict f1, const flo
             right[i] = (x1 + x3) * scale;
     }
 }
+
+// |scale x fixed + modulation x depth|, in one pass.
+void modulateTimes (const float* __restrict scale, float fixed, const float* __restrict modulation, float depth,
+                    float* __restrict times, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        times[i] = std::fabs (modulation[i] * depth + scale[i] * fixed);
+}
 } // namespace
 
 EarlyReflections::EarlyReflections() : DelayGroup<DelayLine> (1000.0f, kEarlyReflectionDelaysMs) {}
@@ -210,12 +218,16 @@ void ShimmerReverb::modulateTaps (const float* roomSize, const float* const* mod
         for (size_t k = 0; k < lineCount; ++k)
         {
             float* times = group.taps[k].delayTimes.data;
-            vec::mulC (roomScale.data, fixedMs[k], times, n);
-            group.taps[k].delayMs = times[0];
+            const float fixed = fixedMs[k];
+            group.taps[k].delayMs = roomScale.data[0] * fixed;
             if (modulation != nullptr && modulation[k] != nullptr)
             {
-                scaleAdd (modulation[k], depthMs, times, times, n);
-                vec::abs (times, times, n);
+                // A negated signal at the depth is the signal at the negated depth, to the bit.
+                modulateTimes (roomScale.data, fixed, modulation[k], depthMs * modulationPolarity[k], times, n);
+            }
+            else
+            {
+                vec::mulC (roomScale.data, fixed, times, n);
             }
         }
     };

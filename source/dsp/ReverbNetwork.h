@@ -146,5 +146,9 @@ public:
     // early reflections' times only while they are on.
     void modulateTaps (const float* roomSize, const float* const* modulation, size_t numSamples);
 
+    // Each line's modulation enters with this sign (1 or -1), so that a line can follow another's
+    // signal upside down without a negated copy of it.
+    std::array<float, lineCount> modulationPolarity { 1.0f, 1.0f, 1.0f, 1.0f };
+
     FloatBuffer roomScale;
 };
