@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void DelayBuffer::prepare (float rate, float maxMilliseconds)
 {
@@ -115,6 +116,36 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
     if (! ring.ready || delaySeconds == nullptr || out == nullptr || numSamples <= 0)
         return;
 
+    const DelayBuffer* rings[1] = { &ring };
+    float* outs[1] = { out };
+    readRings (delaySeconds, outs, rings, 1, numSamples);
+}
+
+void DelayReader::readPair (DelayReader& first, float* firstOut, DelayBuffer& firstRing, DelayReader& second,
+                            float* secondOut, DelayBuffer& secondRing, const float* delaySeconds,
+                            int numSamples) noexcept
+{
+    const bool inStep = firstRing.ready && secondRing.ready && firstRing.length == secondRing.length
+                        && first.readIndex == second.readIndex && first.interpolation == second.interpolation
+                        && std::memcmp (&first.sampleRate, &second.sampleRate, sizeof (float)) == 0
+                        && std::memcmp (&first.minimumDelay, &second.minimumDelay, sizeof (float)) == 0;
+    if (! inStep || delaySeconds == nullptr || firstOut == nullptr || secondOut == nullptr || numSamples <= 0)
+    {
+        first.read (delaySeconds, firstOut, firstRing, numSamples);
+        second.read (delaySeconds, secondOut, secondRing, numSamples);
+        return;
+    }
+
+    const DelayBuffer* rings[2] = { &firstRing, &secondRing };
+    float* outs[2] = { firstOut, secondOut };
+    first.readRings (delaySeconds, outs, rings, 2, numSamples);
+    second.readIndex = first.readIndex;
+}
+
+void DelayReader::readRings (const float* delaySeconds, float* const* outs, const DelayBuffer* const* rings,
+                             int ringCount, int numSamples) noexcept
+{
+    const DelayBuffer& ring = *rings[0];
     const auto ringLength = (float) ring.length;
     // The comparisons are written so that NaN lands on the lower bound, and the upper bound never
     // falls below the lower one, whatever the block length.
@@ -122,7 +153,6 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
     lo = std::min (lo, ringLength);
     const float hi = std::max (lo, ringLength - (float) numSamples);
 
-    const float* stored = ring.data.data();
     const bool fourPoints = interpolation == fourPoint;
 
     // A delay that holds still over the block (a fixed time, a parameter at rest) reads one run of
@@ -135,8 +165,9 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
         delay = delay < hi ? delay : hi;
         const float whole = std::floor (delay);
         const float t = delay - whole;
-        readRun (stored, ring, ring.wrap ((int64_t) readIndex - (int64_t) whole - kDelayLatencySamples), t, out,
-                 numSamples, fourPoints);
+        const int p = ring.wrap ((int64_t) readIndex - (int64_t) whole - kDelayLatencySamples);
+        for (int r = 0; r < ringCount; ++r)
+            readRun (rings[r]->data.data(), *rings[r], p, t, outs[r], numSamples, fourPoints);
         readIndex = (int) (((int64_t) readIndex + numSamples) % (int64_t) ring.length);
         return;
     }
@@ -179,23 +210,27 @@ void DelayReader::read (const float* delaySeconds, float* out, DelayBuffer& ring
             }
         }
 
-        float* tileOut = out + o;
-        // The four-point read has one sample more latency than the linear one.
-        if (fourPoints)
+        for (int r = 0; r < ringCount; ++r)
         {
-            for (int i = 0; i < count; ++i)
+            const float* stored = rings[r]->data.data();
+            float* tileOut = outs[r] + o;
+            // The four-point read has one sample more latency than the linear one.
+            if (fourPoints)
             {
-                const float* s = stored + positions[i];
-                const float t = fractions[i];
-                tileOut[i] = lagrange (s[0], s[-1], s[-2], s[-3], t, (1.0f - t) / 6.0f);
+                for (int i = 0; i < count; ++i)
+                {
+                    const float* s = stored + positions[i];
+                    const float t = fractions[i];
+                    tileOut[i] = lagrange (s[0], s[-1], s[-2], s[-3], t, (1.0f - t) / 6.0f);
+                }
             }
-        }
-        else
-        {
-            for (int i = 0; i < count; ++i)
+            else
             {
-                const float* s = stored + positions[i];
-                tileOut[i] = s[0] + fractions[i] * (s[-1] - s[0]);
+                for (int i = 0; i < count; ++i)
+                {
+                    const float* s = stored + positions[i];
+                    tileOut[i] = s[0] + fractions[i] * (s[-1] - s[0]);
+                }
             }
         }
     }

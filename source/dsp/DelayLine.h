@@ -56,6 +56,12 @@ public:
     // of the block that the owner writes next. Positions wrap round the ring, so a block longer than
     // the shortest delay reads the previous ring cycle instead of a clamped edge.
     void read (const float* delaySeconds, float* out, DelayBuffer& ring, int numSamples) noexcept;
+    // read on two rings at the same delays, by two readers: each gets what its own read gives. Two
+    // readers in step (the same read index and settings, rings of the same length) work out the
+    // positions once for both.
+    static void readPair (DelayReader& first, float* firstOut, DelayBuffer& firstRing, DelayReader& second,
+                          float* secondOut, DelayBuffer& secondRing, const float* delaySeconds,
+                          int numSamples) noexcept;
 
     int readIndex = DelayBuffer::kGuardSamples;
     int interpolation = fourPoint;
@@ -64,6 +70,9 @@ public:
     float minimumDelay = (float) kDelayLatencySamples;
 
 private:
+    // read into each of count rings (all of one length) and outputs.
+    void readRings (const float* delaySeconds, float* const* outs, const DelayBuffer* const* rings, int count,
+                    int numSamples) noexcept;
     // numSamples reads at the one fraction t, from storage position p on, wrapping round the ring.
     static void readRun (const float* stored, const DelayBuffer& ring, int p, float t, float* out, int numSamples,
                          bool fourPoints) noexcept;

@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+namespace
+{
+// x + (lowpassed - x) x damping, in one pass over restrict arguments (so that it vectorises).
+void blend (const float* __restrict lowpassed, const float* __restrict damping, float* __restrict x, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        x[i] = (lowpassed[i] - x[i]) * damping[i] + x[i];
+}
+} // namespace
+
 DelayLineDamped::DelayLineDamped (float maxDelayMilliseconds) : DelayLine (maxDelayMilliseconds)
 {
     vec::set (-3.0f, dampingResonance.data, kMaxBlockSamples);
@@ -60,6 +70,5 @@ void DelayLineDamped::processFeedbackSideBySide (DelayLineDamped& first, float* 
 
 void DelayLineDamped::blendDamping (float* samples, size_t n) noexcept
 {
-    vec::sub (dampingWork.data, samples, dampingWork.data, n);
-    multiplyAdd (dampingWork.data, damping.data, samples, samples, n);
+    blend (dampingWork.data, damping.data, samples, n);
 }

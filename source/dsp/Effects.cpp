@@ -100,6 +100,24 @@ void SimpleDelay::computeDelayTimes (size_t n, const SimpleDelayParameters& para
 
 namespace
 {
+// The ping-pong lines' echoes a and b mixed into out at the stereo width; line A's echo scaled by
+// the feedback (for line B), and line B's scaled and added to the input x into the loop. Every buffer comes in as a restrict
+// argument of its own, so that the loop vectorises.
+template <bool ownIsA>
+void mixPingPong (const float* __restrict x, float* __restrict a, const float* __restrict b, const float* __restrict width,
+                  const float* __restrict feedback, float* __restrict out, float* __restrict loopIn, size_t c) noexcept
+{
+    for (size_t i = 0; i < c; ++i)
+    {
+        const float g = (width[i] + 1.0f) * 0.5f;
+        const float own = ownIsA ? a[i] : b[i];
+        const float other = ownIsA ? b[i] : a[i];
+        out[i] = (own - other) * g + other;
+        a[i] = a[i] * feedback[i];
+        loopIn[i] = b[i] * feedback[i] + x[i];
+    }
+}
+
 bool usable (const SimpleDelayParameters& parameters) noexcept
 {
     return parameters.feedback != nullptr && parameters.freeTime != nullptr && parameters.lowpassFrequency != nullptr
@@ -189,23 +207,19 @@ void SimpleDelay::readChunk (const float* x, float* out, float* a, float* loopIn
 
         // G = (width + 1) / 2: this side's own line at G, the other line at 1 - G, formed as
         // other + G x (own - other). Channel 0 owns line A.
-        float* g = stereoGain.data;
-        vec::addC (parameters.stereoWidth + o, 1.0f, g, c);
-        vec::mulC (g, 0.5f, g, c);
-        const float* own = channel == 0 ? a : b;
-        const float* other = channel == 0 ? b : a;
-        vec::sub (own, other, out, c);
-        multiplyAdd (out, g, other, out, c);
-
-        vec::mul (a, feedback, a, c);
-        vec::mul (b, feedback, b, c);
-        vec::add (b, x, loopIn, c);
+        if (channel == 0)
+            mixPingPong<true> (x, a, b, parameters.stereoWidth + o, feedback, out, loopIn, c);
+        else
+            mixPingPong<false> (x, a, b, parameters.stereoWidth + o, feedback, out, loopIn, c);
     }
     else
     {
-        vec::copy (a, out, c);
-        vec::mul (a, feedback, a, c);
-        vec::add (a, x, loopIn, c);
+        for (size_t i = 0; i < c; ++i)
+        {
+            out[i] = a[i];
+            a[i] = a[i] * feedback[i];
+            loopIn[i] = a[i] + x[i];
+        }
     }
 }
 
@@ -230,6 +244,7 @@ SimpleReverb::SimpleReverb()
 {
     network.lineScale = 0.58f;
     network.earlyReflectionsOn = false;
+    network.modulationPolarity = { 1.0f, 1.0f, -1.0f, -1.0f };
     lowCutFilter.type = BiquadType::highpass;
     lowCutFilter.blockSize = kMaxBlockSamples;
     vec::set (kReverbDampingPercent, dampingPercent.data, kMaxBlockSamples);
@@ -245,7 +260,8 @@ void SimpleReverb::prepare (int channels, double rate)
     preDelayLine.prepare (channels, rate);
     lowCutFilter.prepare (channels, rate);
     lowCutFilter.blockSize = kMaxBlockSamples;
-    modulator.prepare ((int) modulationSignals.size(), rate);
+    // A channel per line, though only the first two render: the other two follow them upside down.
+    modulator.prepare ((int) ShimmerReverb::lineCount, rate);
     modulator.randomTracking = false;
 }
 
@@ -269,24 +285,18 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
     const auto n = std::min (numSamples, kMaxBlockSamples);
 
     // Four free-running sines a quarter cycle apart, one per line, at depth (amount / 100)^2. The
-    // last two are half a cycle behind the first two: their negatives.
-    const float* modulations[4] {};
+    // last two are half a cycle behind the first two: their negatives, which the network's
+    // polarities make of them.
     for (size_t k = 0; k < modulationSignals.size(); ++k)
     {
-        if (k < 2)
-        {
-            LfoParameters lfo;
-            lfo.rate = parameters.modulationRate;
-            lfo.stereoOffset = modulationOffsets[k].data;
-            lfo.amount = parameters.modulationAmount;
-            modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
-        }
-        else
-        {
-            vec::mulC (modulationSignals[k - 2].data, -1.0f, modulationSignals[k].data, n);
-        }
-        modulations[k] = modulationSignals[k].data;
+        LfoParameters lfo;
+        lfo.rate = parameters.modulationRate;
+        lfo.stereoOffset = modulationOffsets[k].data;
+        lfo.amount = parameters.modulationAmount;
+        modulator.render (modulationSignals[k].data, n, k, lfo, nullptr);
     }
+    const float* const modulations[4] = { modulationSignals[0].data, modulationSignals[1].data,
+                                          modulationSignals[0].data, modulationSignals[1].data };
 
     // The chain works in place on the outputs.
     float* const outputs[2] = { left, right };

@@ -116,8 +116,8 @@ private:
     FloatBuffer lowCutResonance;
     FloatBuffer delaySeconds;
     FloatBuffer preDelayed;
-    std::array<FloatBuffer, 4> modulationSignals;
-    std::array<FloatBuffer, 4> modulationOffsets;
+    std::array<FloatBuffer, 2> modulationSignals;
+    std::array<FloatBuffer, 2> modulationOffsets;
 };
 
 // The effect chain after the voices: the delay with its own mix on each channel, then on the pair

@@ -48,22 +48,16 @@ void DryWet::process (const float* dry, const float* wet, float* out, size_t n, 
         return;
 
     // A mix that holds still over the block, the usual case, needs its two gains worked out once
-    // instead of per sample (when dry and wet are two buffers, which the scaling below relies on).
-    if (vec::isConstant (mixPercent, n) && dry != wet)
+    // instead of per sample.
+    if (vec::isConstant (mixPercent, n))
     {
         vec::set (mixPercent[0], mixFraction.data, 1);
         computeGains (1);
-        // Scale whichever input out is not, so that an aliased input is read before it is written.
-        if (out == wet)
-        {
-            vec::mulC (wet, wetGain[0], out, n);
-            scaleAdd (dry, dryGain[0], out, out, n);
-        }
-        else
-        {
-            vec::mulC (dry, dryGain[0], out, n);
-            scaleAdd (wet, wetGain[0], out, out, n);
-        }
+        // Each sample is read before it is written, so out may alias either input.
+        const float dryFactor = dryGain[0];
+        const float wetFactor = wetGain[0];
+        for (size_t i = 0; i < n; ++i)
+            out[i] = dry[i] * dryFactor + wet[i] * wetFactor;
         return;
     }
 

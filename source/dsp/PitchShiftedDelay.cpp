@@ -89,8 +89,12 @@ void PitchShiftedDelay::processPair (float* left, float* right, size_t numSample
     for (size_t o = 0; o < n; o += kLoopChunk)
     {
         const auto c = std::min (kLoopChunk, n - o);
+        // Both channels' lines are read at the same delays.
+        DelayReader::readPair (line.readers[0], outputs[0], line.buffers[0], line.readers[1], outputs[1],
+                               line.buffers[1], delaySeconds (parameters, c, o), (int) c);
+        const float gain = feedbackGain (parameters, o);
         for (size_t ch = 0; ch < 2; ++ch)
-            readLoop (channels[ch] + o, loops[ch], outputs[ch], c, ch, parameters, o);
+            feedIn (outputs[ch], gain, channels[ch] + o, loops[ch], c);
         shifter.processPair (loops[0], loops[1], c, shiftParameters (parameters, o));
         // Both channels' loop filters side by side; nothing but the filters reads the loops
         // before the writes.
@@ -114,23 +118,37 @@ PitchShifterParameters PitchShiftedDelay::shiftParameters (const PitchShiftedDel
     return shift;
 }
 
-void PitchShiftedDelay::readLoop (const float* x, float* loop, float* out, size_t c, size_t channel,
-                                  const PitchShiftedDelayParameters& parameters, size_t o)
+const float* PitchShiftedDelay::delaySeconds (const PitchShiftedDelayParameters& parameters, size_t c, size_t o) noexcept
 {
     const auto& time = parameters.delayTime;
+    float* seconds = lineDelays.data;
     if (time.useBuffer)
-        vec::mulC (time.buffer + o, 0.001f, out, c);
+        vec::mulC (time.buffer + o, 0.001f, seconds, c);
     else
-        vec::set (time.value * 0.001f, out, c);
-    line.readers[channel].read (out, feedbackSignal.data, line.buffers[channel], (int) c);
-    vec::copy (feedbackSignal.data, out, c);
+        vec::set (time.value * 0.001f, seconds, c);
+    return seconds;
+}
 
+float PitchShiftedDelay::feedbackGain (const PitchShiftedDelayParameters& parameters, size_t o) noexcept
+{
     // No recirculation without transposition; 0.566 at an octave either way.
     float pitch = parameters.pitch.at (o);
     if (! std::isfinite (pitch))
         pitch = 0.0f;
-    vec::mulC (feedbackSignal.data, 0.8f * std::sqrt (std::fabs (pitch) / 24.0f), feedbackSignal.data, c);
-    vec::add (feedbackSignal.data, x, loop, c);
+    return 0.8f * std::sqrt (std::fabs (pitch) / 24.0f);
+}
+
+void PitchShiftedDelay::readLoop (const float* x, float* loop, float* out, size_t c, size_t channel,
+                                  const PitchShiftedDelayParameters& parameters, size_t o)
+{
+    line.readers[channel].read (delaySeconds (parameters, c, o), out, line.buffers[channel], (int) c);
+    feedIn (out, feedbackGain (parameters, o), x, loop, c);
+}
+
+void PitchShiftedDelay::feedIn (const float* out, float gain, const float* x, float* loop, size_t c) noexcept
+{
+    for (size_t i = 0; i < c; ++i)
+        loop[i] = out[i] * gain + x[i];
 }
 
 void PitchShiftedDelay::filterAndWrite (float* x, float* loop, const float* out, size_t c, size_t channel,

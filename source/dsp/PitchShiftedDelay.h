@@ -43,6 +43,11 @@ private:
     // then, after the shifter, loop is filtered and written into the line, and x becomes out.
     void readLoop (const float* x, float* loop, float* out, size_t numSamples, size_t channel,
                    const PitchShiftedDelayParameters& parameters, size_t offset);
+    // The line's delays of a chunk, in seconds (in lineDelays), and the echo's gain in the loop.
+    const float* delaySeconds (const PitchShiftedDelayParameters& parameters, size_t numSamples, size_t offset) noexcept;
+    static float feedbackGain (const PitchShiftedDelayParameters& parameters, size_t offset) noexcept;
+    // loop = the echo out under the gain plus the input x.
+    static void feedIn (const float* out, float gain, const float* x, float* loop, size_t numSamples) noexcept;
     void filterAndWrite (float* x, float* loop, const float* out, size_t numSamples, size_t channel,
                          const PitchShiftedDelayParameters& parameters, size_t offset);
     // The loop filters' parameters of a chunk: the lowpass follows the colour.
@@ -52,7 +57,7 @@ private:
     // The filtered loop into the line, and x becomes out.
     void write (float* x, const float* loop, const float* out, size_t numSamples, size_t channel);
 
-    FloatBuffer feedbackSignal;
+    FloatBuffer lineDelays; // s
     FloatBuffer loopSignal;
     FloatBuffer output;
     FloatBuffer lowpassFrequency; // Hz

@@ -76,35 +76,44 @@ float PitchShifter::sweepHeads (float phase, size_t o, size_t c, const PitchShif
     const double increment = (1.0 - ratio) / ((double) windowMs * 0.001) / sampleRate;
     const float inc = std::isfinite (increment) ? (float) (increment - std::trunc (increment)) : 0.0f;
 
-    vec::ramp (phasesA.data, c, phase, inc);
-    vec::frac (phasesA.data, phasesA.data, c);
-    const float nextPhase = fractionalPart (inc + phasesA[c - 1]);
-    // Negative phases wrap into [0, 1).
-    vec::addC (phasesA.data, 1.0f, phasesA.data, c);
-    vec::frac (phasesA.data, phasesA.data, c);
-    vec::addC (phasesA.data, 1.5f, phasesB.data, c);
-    vec::frac (phasesB.data, phasesB.data, c);
-
+    // Head A's phase runs from phase by inc, negative phases wrapped into [0, 1); head B's is half a
+    // sweep on. One pass forms both heads' delays and their gains' cosine arguments.
+    const float lastSwept = vec::fractionKernel (phase + inc * (float) (c - 1));
+    const float nextPhase = fractionalPart (inc + lastSwept);
+    float* __restrict argumentsA = phasesA.data;
+    float* __restrict argumentsB = phasesB.data;
+    float* __restrict secondsA = delaysA.data;
+    float* __restrict secondsB = delaysB.data;
     if (window.useBuffer)
     {
-        vec::mul (phasesA.data, window.buffer + o, delaysA.data, c);
-        vec::mul (phasesB.data, window.buffer + o, delaysB.data, c);
-        vec::mulC (delaysA.data, 0.001f, delaysA.data, c);
-        vec::mulC (delaysB.data, 0.001f, delaysB.data, c);
+        const float* __restrict windows = window.buffer + o;
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float a = vec::fractionKernel (vec::fractionKernel (phase + inc * (float) (int) i) + 1.0f);
+            const float b = vec::fractionKernel (a + 1.5f);
+            secondsA[i] = a * windows[i] * 0.001f;
+            secondsB[i] = b * windows[i] * 0.001f;
+            argumentsA[i] = (a - 0.5f) * kPi;
+            argumentsB[i] = (b - 0.5f) * kPi;
+        }
     }
     else
     {
-        vec::mulC (phasesA.data, windowMs * 0.001f, delaysA.data, c);
-        vec::mulC (phasesB.data, windowMs * 0.001f, delaysB.data, c);
+        const float windowSeconds = windowMs * 0.001f;
+        for (size_t i = 0; i < c; ++i)
+        {
+            const float a = vec::fractionKernel (vec::fractionKernel (phase + inc * (float) (int) i) + 1.0f);
+            const float b = vec::fractionKernel (a + 1.5f);
+            secondsA[i] = a * windowSeconds;
+            secondsB[i] = b * windowSeconds;
+            argumentsA[i] = (a - 0.5f) * kPi;
+            argumentsB[i] = (b - 0.5f) * kPi;
+        }
     }
 
     // Gains cos(pi (phase - 0.5)): silent at both ends of a sweep, full in its middle.
-    for (float* phases : { phasesA.data, phasesB.data })
-    {
-        vec::subC (phases, 0.5f, phases, c);
-        vec::mulC (phases, kPi, phases, c);
-        vec::cos (phases, phases, c);
-    }
+    vec::cos (argumentsA, argumentsA, c);
+    vec::cos (argumentsB, argumentsB, c);
     return nextPhase;
 }
 
@@ -112,6 +121,11 @@ void PitchShifter::readHeads (ChannelState& state, float* x, size_t c) noexcept
 {
     state.readerA.read (delaysA.data, state.headA.data, state.ring, (int) c);
     state.readerB.read (delaysB.data, state.headB.data, state.ring, (int) c);
+    mixHeads (state, x, c);
+}
+
+void PitchShifter::mixHeads (ChannelState& state, float* x, size_t c) noexcept
+{
     vec::mul (state.headA.data, phasesA.data, state.headA.data, c);
     multiplyAdd (state.headB.data, phasesB.data, state.headA.data, x, c);
 }
@@ -161,11 +175,20 @@ void PitchShifter::processPair (float* left, float* right, size_t numSamples, co
         // share the heads' delays and gains.
         const bool shared = std::memcmp (&stateL.phase, &stateR.phase, sizeof (float)) == 0;
         stateL.phase = sweepHeads (stateL.phase, o, c, parameters);
-        readHeads (stateL, left + o, c);
         if (shared)
+        {
+            // Their heads then read both rings at the same delays.
             stateR.phase = stateL.phase;
-        else
-            stateR.phase = sweepHeads (stateR.phase, o, c, parameters);
+            DelayReader::readPair (stateL.readerA, stateL.headA.data, stateL.ring, stateR.readerA, stateR.headA.data,
+                                   stateR.ring, delaysA.data, (int) c);
+            DelayReader::readPair (stateL.readerB, stateL.headB.data, stateL.ring, stateR.readerB, stateR.headB.data,
+                                   stateR.ring, delaysB.data, (int) c);
+            mixHeads (stateL, left + o, c);
+            mixHeads (stateR, right + o, c);
+            continue;
+        }
+        readHeads (stateL, left + o, c);
+        stateR.phase = sweepHeads (stateR.phase, o, c, parameters);
         readHeads (stateR, right + o, c);
     }
 }

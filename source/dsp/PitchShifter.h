@@ -53,6 +53,8 @@ private:
     float sweepHeads (float phase, size_t o, size_t c, const PitchShifterParameters& parameters) noexcept;
     // Reads both heads at those delays and replaces x with their sum under those gains.
     void readHeads (ChannelState& state, float* x, size_t c) noexcept;
+    // Replaces x with the heads' sum under the gains.
+    void mixHeads (ChannelState& state, float* x, size_t c) noexcept;
 
     std::vector<std::unique_ptr<ChannelState>> channelStates;
     FloatBuffer phasesA;

@@ -12,6 +12,45 @@ namespace
 // longer than their shortest delay (128 samples): each read then sees samples already written, and
 // the loop's delays stay exact whatever the length of the call.
 constexpr size_t kLoopChunk = 64;
+
+// The feedback gain on the four line outputs, the two inputs added to the first two, the Hadamard
+// mix of the four as sums and differences of pairs into the lines' inputs, and the outputs (the
+// right one when stereo), in one pass. Every buffer comes in as a restrict argument of its own:
+// that is what lets the compiler vectorise the loop.
+template <bool stereo>
+void mixLines (const float* __restrict f0, const float* __restrict f1, const float* __restrict f2,
+               const float* __restrict f3, const float* __restrict gains, const float* __restrict a,
+               const float* __restrict b, float* __restrict in0, float* __restrict in1, float* __restrict in2,
+               float* __restrict in3, float* __restrict left, float* __restrict right, float scale, size_t c) noexcept
+{
+    for (size_t i = 0; i < c; ++i)
+    {
+        const float g = gains[i];
+        const float x0 = f0[i] * g + a[i];
+        const float x1 = f1[i] * g + b[i];
+        const float x2 = f2[i] * g;
+        const float x3 = f3[i] * g;
+        const float sum01 = x0 + x1;
+        const float difference01 = x0 - x1;
+        const float sum23 = x2 + x3;
+        const float difference23 = x2 - x3;
+        in0[i] = sum01 + sum23;
+        in1[i] = difference01 + difference23;
+        in2[i] = sum01 - sum23;
+        in3[i] = difference01 - difference23;
+        left[i] = (x0 + x2) * scale;
+        if constexpr (stereo)
+            right[i] = (x1 + x3) * scale;
+    }
+}
+
+// |scale x fixed + modulation x depth|, in one pass.
+void modulateTimes (const float* __restrict scale, float fixed, const float* __restrict modulation, float depth,
+                    float* __restrict times, size_t n) noexcept
+{
+    for (size_t i = 0; i < n; ++i)
+        times[i] = std::fabs (modulation[i] * depth + scale[i] * fixed);
+}
 } // namespace
 
 EarlyReflections::EarlyReflections() : DelayGroup<DelayLine> (1000.0f, kEarlyReflectionDelaysMs) {}
@@ -142,42 +181,18 @@ void Reverb::processChunk (float* left, float* right, size_t c, const float* col
                                                     lineOutputs[k + 1].data, c);
     if (lineCount % 2 != 0)
         taps[lineCount - 1].line->processFeedback (lineOutputs[lineCount - 1].data, c, 0);
-    for (size_t k = 0; k < lineCount; ++k)
-        vec::mul (lineOutputs[k].data, feedbackGains.data + o, lineOutputs[k].data, c);
-
-    float* f0 = lineOutputs[0].data;
-    float* f1 = lineOutputs[1].data;
-    float* f2 = lineOutputs[2].data;
-    float* f3 = lineOutputs[3].data;
-    vec::add (f0, inputA.data + o, f0, c);
-    vec::add (f1, inputB.data + o, f1, c);
-
-    // The Hadamard mix as sums and differences of pairs.
-    float* sum01 = sumsAndDifferences[0].data;
-    float* difference01 = sumsAndDifferences[1].data;
-    float* sum23 = sumsAndDifferences[2].data;
-    float* difference23 = sumsAndDifferences[3].data;
-    vec::add (f0, f1, sum01, c);
-    vec::sub (f0, f1, difference01, c);
-    vec::add (f2, f3, sum23, c);
-    vec::sub (f2, f3, difference23, c);
-
-    vec::add (sum01, sum23, lineInput.data, c);
-    writeLine (0, lineInput.data, (int) c);
-    vec::add (difference01, difference23, lineInput.data, c);
-    writeLine (1, lineInput.data, (int) c);
-    vec::sub (sum01, sum23, lineInput.data, c);
-    writeLine (2, lineInput.data, (int) c);
-    vec::sub (difference01, difference23, lineInput.data, c);
-    writeLine (3, lineInput.data, (int) c);
-
-    vec::add (f0, f2, left, c);
-    vec::mulC (left, lineScale, left, c);
+    static_assert (lineCount == 4, "the mix is written for four lines");
+    const float* f[4] = { lineOutputs[0].data, lineOutputs[1].data, lineOutputs[2].data, lineOutputs[3].data };
+    float* in[4] = { lineInputs[0].data, lineInputs[1].data, lineInputs[2].data, lineInputs[3].data };
+    const float* gains = feedbackGains.data + o;
     if (right != nullptr)
-    {
-        vec::add (f1, f3, right, c);
-        vec::mulC (right, lineScale, right, c);
-    }
+        mixLines<true> (f[0], f[1], f[2], f[3], gains, inputA.data + o, inputB.data + o, in[0], in[1], in[2], in[3], left,
+                        right, lineScale, c);
+    else
+        mixLines<false> (f[0], f[1], f[2], f[3], gains, inputA.data + o, inputB.data + o, in[0], in[1], in[2], in[3],
+                         left, nullptr, lineScale, c);
+    for (size_t k = 0; k < lineCount; ++k)
+        writeLine (k, lineInputs[k].data, (int) c);
 }
 } // namespace TandroDSP
 
@@ -203,12 +218,16 @@ void ShimmerReverb::modulateTaps (const float* roomSize, const float* const* mod
         for (size_t k = 0; k < lineCount; ++k)
         {
             float* times = group.taps[k].delayTimes.data;
-            vec::mulC (roomScale.data, fixedMs[k], times, n);
-            group.taps[k].delayMs = times[0];
+            const float fixed = fixedMs[k];
+            group.taps[k].delayMs = roomScale.data[0] * fixed;
             if (modulation != nullptr && modulation[k] != nullptr)
             {
-                scaleAdd (modulation[k], depthMs, times, times, n);
-                vec::abs (times, times, n);
+                // A negated signal at the depth is the signal at the negated depth, to the bit.
+                modulateTimes (roomScale.data, fixed, modulation[k], depthMs * modulationPolarity[k], times, n);
+            }
+            else
+            {
+                vec::mulC (roomScale.data, fixed, times, n);
             }
         }
     };

@@ -128,8 +128,7 @@ private:
     FloatBuffer feedbackGains;
     FloatBuffer delaySeconds;
     std::array<FloatBuffer, 4> lineOutputs;
-    std::array<FloatBuffer, 4> sumsAndDifferences;
-    FloatBuffer lineInput;
+    std::array<FloatBuffer, 4> lineInputs;
 };
 } // namespace TandroDSP
 
@@ -146,6 +145,10 @@ public:
     // by the room size (percent), plus the modulation in ms (four buffers, or null for none). The
     // early reflections' times only while they are on.
     void modulateTaps (const float* roomSize, const float* const* modulation, size_t numSamples);
+
+    // Each line's modulation enters with this sign (1 or -1), so that a line can follow another's
+    // signal upside down without a negated copy of it.
+    std::array<float, lineCount> modulationPolarity { 1.0f, 1.0f, 1.0f, 1.0f };
 
     FloatBuffer roomScale;
 };

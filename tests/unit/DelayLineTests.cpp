@@ -199,6 +199,57 @@ TEST (DelayReader, AHeldDelayTimeReadsTheSameSamplesAsOneGivenSampleBySample)
             }
 }
 
+TEST (DelayReader, APairReadsEachRingAsItsOwnReaderWouldInStepOrNot)
+{
+    const auto left = noise (4000);
+    auto right = noise (4100);
+    right.erase (right.begin(), right.begin() + 100);
+    const size_t block = 64;
+    // A moving delay that grows into the clamp at the end of the 10 ms ring (396 samples), and a held one.
+    std::vector<float> sweep (block), held (block, (float) (150.5 / kExactRate));
+    for (int interpolation : { (int) DelayReader::linear, (int) DelayReader::fourPoint })
+        for (bool moving : { true, false })
+            for (int lagBlocks : { 0, 1 }) // 1: the second reader starts a block behind, out of step
+            {
+                Ring alone[2] { Ring (10.0f, interpolation), Ring (10.0f, interpolation) };
+                Ring paired[2] { Ring (10.0f, interpolation), Ring (10.0f, interpolation) };
+                const std::vector<float>* inputs[2] = { &left, &right };
+                std::vector<float> expected (block), actual (block), expected2 (block), actual2 (block);
+                for (size_t o = 0, b = 0; o + block <= left.size(); o += block, ++b)
+                {
+                    for (size_t i = 0; i < block; ++i)
+                        sweep[i] = (float) ((20.0 + 0.37 * (double) (o + i) * (1.0 + 0.5 * std::sin (0.01 * (double) (o + i))))
+                                            / kExactRate);
+                    const float* times = moving ? sweep.data() : held.data();
+                    const bool secondRuns = b >= (size_t) lagBlocks;
+                    alone[0].reader.read (times, expected.data(), alone[0].buffer, (int) block);
+                    if (secondRuns)
+                    {
+                        alone[1].reader.read (times, expected2.data(), alone[1].buffer, (int) block);
+                        DelayReader::readPair (paired[0].reader, actual.data(), paired[0].buffer, paired[1].reader,
+                                               actual2.data(), paired[1].buffer, times, (int) block);
+                    }
+                    else
+                    {
+                        paired[0].reader.read (times, actual.data(), paired[0].buffer, (int) block);
+                    }
+                    for (size_t i = 0; i < block; ++i)
+                    {
+                        ASSERT_EQ (actual[i], expected[i]) << "first, interpolation " << interpolation << ", sample " << o + i;
+                        if (secondRuns)
+                        {
+                            ASSERT_EQ (actual2[i], expected2[i]) << "second, lag " << lagBlocks << ", sample " << o + i;
+                        }
+                    }
+                    for (int r = 0; r < (secondRuns ? 2 : 1); ++r)
+                    {
+                        alone[r].buffer.write (inputs[r]->data() + o, (int) block);
+                        paired[r].buffer.write (inputs[r]->data() + o, (int) block);
+                    }
+                }
+            }
+}
+
 TEST (DelayReader, FractionalDelaysInterpolateASine)
 {
     struct Case

@@ -274,3 +274,31 @@ TEST (ShimmerReverb, ProcessingModulatingAndResettingAllocateNothing)
     reverb.reset();
     EXPECT_EQ (count.count(), 0u);
 }
+
+TEST (ShimmerReverb, ANegativePolarityGivesTheDelaysOfTheNegatedModulation)
+{
+    const size_t n = kMaxBlockSamples;
+    std::vector<float> room (n), up (n), down (n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        room[i] = 40.0f + 0.1f * (float) i;
+        up[i] = 0.7f * std::sin (0.05f * (float) i);
+        down[i] = -up[i];
+    }
+    ShimmerReverb negated (600.0f), flipped (600.0f);
+    for (auto* reverb : { &negated, &flipped })
+        reverb->prepare (2, kRate);
+    flipped.modulationPolarity = { 1.0f, -1.0f, 1.0f, -1.0f };
+    const float* const negatedSignals[] = { up.data(), down.data(), up.data(), down.data() };
+    const float* const plainSignals[] = { up.data(), up.data(), up.data(), up.data() };
+    negated.modulateTaps (room.data(), negatedSignals, n);
+    flipped.modulateTaps (room.data(), plainSignals, n);
+
+    for (size_t k = 0; k < ShimmerReverb::lineCount; ++k)
+        for (size_t i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (flipped.taps[k].delayTimes[i], negated.taps[k].delayTimes[i]) << "line " << k << ", sample " << i;
+            ASSERT_EQ (flipped.earlyReflections.taps[k].delayTimes[i], negated.earlyReflections.taps[k].delayTimes[i])
+                << "reflection " << k << ", sample " << i;
+        }
+}
