@@ -85,27 +85,32 @@ void addDepthClampedHeld (const float* source, float amount, float k, float lo, 
 }
 
 // Whether every value of x has the bits of the first; stops at the first stretch that differs, as
-// most moving signals do at once.
+// most moving signals do at once. Each stretch is taken as a block of bits, which the compiler
+// compares a vector at a time.
 bool holdsOneValue (const float* x, size_t n) noexcept
 {
     constexpr size_t stretch = 16;
     uint32_t first;
     std::memcpy (&first, x, sizeof first);
-    auto differences = [first, x] (size_t from, size_t to) {
-        uint32_t differs = 0;
-        for (size_t i = from; i < to; ++i)
-        {
-            uint32_t bits;
-            std::memcpy (&bits, x + i, sizeof bits);
-            differs |= bits ^ first;
-        }
-        return differs;
-    };
     size_t i = 0;
     for (; i + stretch <= n; i += stretch)
-        if (differences (i, i + stretch) != 0)
+    {
+        uint32_t bits[stretch];
+        std::memcpy (bits, x + i, sizeof bits);
+        uint32_t differs = 0;
+        for (size_t k = 0; k < stretch; ++k)
+            differs |= bits[k] ^ first;
+        if (differs != 0)
             return false;
-    return differences (i, n) == 0;
+    }
+    uint32_t differs = 0;
+    for (; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differs |= bits ^ first;
+    }
+    return differs == 0;
 }
 
 // addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
