@@ -214,8 +214,26 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     const float* shared = sharedSteady ? r.list->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
     const float* from = nullptr;
     float* d = nullptr;
+    // A target of the voice's own that only stands for one value: with the amount holding still
+    // as well, the value is all the plain routes below read of it; any other route reads the
+    // buffer, so it is filled first, as a reset would have filled it.
+    const float* pendingIn = nullptr;
     if (r.target != nullptr)
+    {
         d = r.target;
+        for (size_t t = 0; t < pendingTargetCount; ++t)
+        {
+            PendingValue& p = pendingTargets[t];
+            if (p.buffer != d || p.length == 0)
+                continue;
+            const bool plain = (r.logarithmic && r.frequencyMapped) || (! r.mapped && ! r.quantise && ! r.logarithmic);
+            if (p.length >= n && plain && (amountSteady || holdsOneValue (amount, n)))
+                pendingIn = &p.value;
+            else
+                vec::set (p.value, d, std::min (p.length, n));
+            p.length = 0;
+        }
+    }
     else if (n == r.list->subBlockLength)
         d = r.list->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
     else
@@ -234,7 +252,13 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
 
     // Whether the amount and the values under it each hold one value; with a source that holds
     // still too, so does the result.
-    auto held = [&] { return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n)); };
+    // A pending target stands for one value under an amount found to hold still.
+    auto held = [&] {
+        if (pendingIn != nullptr)
+            return true;
+        return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n));
+    };
+    const float* in = pendingIn != nullptr ? pendingIn : from;
 
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
@@ -243,7 +267,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     {
         const float span = r.highNote - r.lowNote;
         const float depth = (centred ? 0.02f : 0.01f) * span;
-        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n, held());
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, in, d, n, held());
         return;
     }
 
@@ -252,7 +276,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // A plain linear destination, the common case, needs nothing more of its entry.
     if (! r.mapped && ! r.quantise && ! r.logarithmic)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, held());
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, in, d, n, held());
         return;
     }
 

@@ -236,10 +236,12 @@ float* SamplerMonoSynth::writableParameterBuffer (int index) const
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, (size_t) index) : nullptr;
 }
 
-void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index) const
+void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index)
 {
     connection.amount = parameterBuffer (index);
     connection.amountSteady = bufferList != nullptr && bufferList->readsSteady (voiceIndex, (size_t) index);
+    connection.pendingTargets = volumeAndPan.pendingValues();
+    connection.pendingTargetCount = VolumeAndPanStage::pendingCount;
 }
 
 const float* SamplerMonoSynth::clampedParameterBuffer (int index, size_t n, float lo, float hi) const
