@@ -247,7 +247,11 @@ void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index)
 const float* SamplerMonoSynth::clampedParameterBuffer (int index, size_t n, float lo, float hi) const
 {
     const float* values = parameterBuffer (index);
-    if (values == nullptr || withinRange (values, n, lo, hi))
+    if (values == nullptr)
+        return values;
+    // Values the kernel found to hold still are all like the first.
+    const bool steady = n > 0 && bufferList->readsSteady (voiceIndex, (size_t) index);
+    if (withinRange (values, steady ? 1 : n, lo, hi))
         return values;
     float* own = writableParameterBuffer (index);
     vec::clamp (own, own, n, lo, hi);
@@ -596,7 +600,14 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
         return;
     }
 
-    const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+    // Both channels read the same grain sizes: channel 0 checks them against the engine's range,
+    // and channel 1 takes what it found (and forgets it, so that a lone later call looks again).
+    const float* grainSize = channel == 1 ? checkedGrainSize : nullptr;
+    checkedGrainSize = nullptr;
+    if (grainSize == nullptr)
+        grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+    if (channel == 0)
+        checkedGrainSize = grainSize;
 
     if (samplerMode == 1)
     {

@@ -160,6 +160,8 @@ private:
     // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
     // sample offset since they were cleared.
     size_t offsetHeldAtZero = 0;
+    // The grain sizes channel 0 of the granular engines checked, for channel 1; null otherwise.
+    const float* checkedGrainSize = nullptr;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };
