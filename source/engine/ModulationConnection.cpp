@@ -85,22 +85,26 @@ void addDepthClampedHeld (const float* source, float amount, float k, float lo, 
 }
 
 // Whether every value of x has the bits of the first; stops at the first stretch that differs, as
-// most moving signals do at once. Each stretch is taken as a block of bits, which the compiler
-// compares a vector at a time.
+// most moving signals do at once. A stretch is compared four values at a time: left to itself, the
+// compiler unrolls the stretch into single values once this is inlined.
 bool holdsOneValue (const float* x, size_t n) noexcept
 {
-    constexpr size_t stretch = 16;
+    using Bits = uint32_t __attribute__ ((vector_size (16)));
+    constexpr size_t lanes = sizeof (Bits) / sizeof (uint32_t);
+    constexpr size_t stretch = 4 * lanes;
     uint32_t first;
     std::memcpy (&first, x, sizeof first);
+    const Bits firsts = { first, first, first, first };
     size_t i = 0;
     for (; i + stretch <= n; i += stretch)
     {
-        uint32_t bits[stretch];
-        std::memcpy (bits, x + i, sizeof bits);
-        uint32_t differs = 0;
-        for (size_t k = 0; k < stretch; ++k)
-            differs |= bits[k] ^ first;
-        if (differs != 0)
+        Bits a, b, c, d;
+        std::memcpy (&a, x + i, sizeof a);
+        std::memcpy (&b, x + i + lanes, sizeof b);
+        std::memcpy (&c, x + i + 2 * lanes, sizeof c);
+        std::memcpy (&d, x + i + 3 * lanes, sizeof d);
+        const Bits differs = ((a ^ firsts) | (b ^ firsts)) | ((c ^ firsts) | (d ^ firsts));
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0)
             return false;
     }
     uint32_t differs = 0;
