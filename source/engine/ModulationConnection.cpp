@@ -84,6 +84,40 @@ void addDepthClampedHeld (const float* source, float amount, float k, float lo, 
     }
 }
 
+// addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
+// source is looked at for the same unless sourceHeld tells it does.
+template <bool clampIn>
+void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
+                      float* dst, size_t n, bool held, bool sourceHeld) noexcept
+{
+    if (held && (sourceHeld || holdsOneValue (source, n)))
+    {
+        // Then so does the result: formed once, exactly as the loop would form every frame.
+        float value;
+        if (centred)
+            addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        else
+            addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, &value, 1);
+        vec::set (value, dst, n);
+    }
+    else if (held)
+    {
+        if (centred)
+            addDepthClampedHeld<true, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+        else
+            addDepthClampedHeld<false, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
+    }
+    else if (centred)
+    {
+        addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
+    else
+    {
+        addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, dst, n);
+    }
+}
+} // namespace
+
 // Whether every value of x has the bits of the first; stops at the first stretch that differs, as
 // most moving signals do at once. A stretch is compared four values at a time: left to itself, the
 // compiler unrolls the stretch into single values once this is inlined.
@@ -116,40 +150,6 @@ bool holdsOneValue (const float* x, size_t n) noexcept
     }
     return differs == 0;
 }
-
-// addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
-// source is looked at for the same.
-template <bool clampIn>
-void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
-                      float* dst, size_t n, bool held) noexcept
-{
-    if (held && holdsOneValue (source, n))
-    {
-        // Then so does the result: formed once, exactly as the loop would form every frame.
-        float value;
-        if (centred)
-            addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, &value, 1);
-        else
-            addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, &value, 1);
-        vec::set (value, dst, n);
-    }
-    else if (held)
-    {
-        if (centred)
-            addDepthClampedHeld<true, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
-        else
-            addDepthClampedHeld<false, clampIn> (source, amount[0], k, lo, hi, in[0], dst, n);
-    }
-    else if (centred)
-    {
-        addDepthClamped<true, clampIn> (source, amount, k, lo, hi, in, dst, n);
-    }
-    else
-    {
-        addDepthClamped<false, clampIn> (source, amount, k, lo, hi, in, dst, n);
-    }
-}
-} // namespace
 
 const ModulationConnection::Route& ModulationConnection::currentRoute (ModulationDestinationCatalog& catalogue)
 {
@@ -209,7 +209,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (r.entry == nullptr)
         return;
     const bool centred = bipolarSource && r.bipolar;
-    if (! centred && source[0] == 0.0f && vec::equalsThroughout (source, n, 0.0f))
+    if (! centred && source[0] == 0.0f && (sourceSteady || vec::equalsThroughout (source, n, 0.0f)))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
@@ -271,7 +271,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     {
         const float span = r.highNote - r.lowNote;
         const float depth = (centred ? 0.02f : 0.01f) * span;
-        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, in, d, n, held());
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, in, d, n, held(), sourceSteady);
         return;
     }
 
@@ -280,7 +280,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // A plain linear destination, the common case, needs nothing more of its entry.
     if (! r.mapped && ! r.quantise && ! r.logarithmic)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, in, d, n, held());
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, in, d, n, held(), sourceSteady);
         return;
     }
 
@@ -314,7 +314,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! r.quantise)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false, false);
     }
     else
     {

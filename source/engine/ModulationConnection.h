@@ -39,6 +39,9 @@ public:
     // Set with the amount by a caller that knows the buffer holds one value through the sub-block,
     // so that its first value tells whether the amount is 0; otherwise the buffer is looked at.
     bool amountSteady = false;
+    // Set with the amount by a caller that knows the source holds one value through the sub-block,
+    // so that it is not looked at for that.
+    bool sourceSteady = false;
     // The buffer the last apply() wrote, or null when it left its destination alone.
     float* written = nullptr;
     // The voice's buffers that may stand for a value they do not hold yet; set with the amount.
@@ -94,6 +97,9 @@ struct LocalDestinations
 // nothing known stay unbound and are never modulated. Allocates; call when the voice is prepared.
 void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterList& parameters,
                        ParameterBufferList* buffers, size_t voiceIndex, const LocalDestinations& local);
+
+// Whether every value of x has the bits of the first (n > 0).
+bool holdsOneValue (const float* x, size_t n) noexcept;
 
 // The buffer an entry modulates in the current sub-block, or null.
 float* destinationBuffer (ModulationDestination& entry);

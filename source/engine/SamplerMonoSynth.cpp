@@ -369,9 +369,18 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
         { PressureAmount1, pressure.data, false }, { ModWheelAmount2, modWheelBuffer, true },
         { SlideAmount2, slide.data, false },       { PressureAmount2, pressure.data, false },
     };
+    // The mod wheel and the motion sequencer are the same for every voice and hold still through
+    // the sub-block: the list looks at them once for all voices, and only for a route that is on.
+    auto sharedInputSteady = [this, n] (const ModulationConnection& connection, const float* input) {
+        if (connection.amount == nullptr || (connection.amountSteady && connection.amount[0] == 0.0f))
+            return false;
+        return bufferList != nullptr && bufferList->inputHoldsOneValue (input, n);
+    };
     for (size_t c = 0; c < numExpressionConnections; ++c)
     {
         setAmount (expressionConnections[c], routes[c].amount);
+        expressionConnections[c].sourceSteady
+            = routes[c].source == modWheelBuffer && sharedInputSteady (expressionConnections[c], modWheelBuffer);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
         noteWrite (expressionConnections[c].written);
     }
@@ -386,6 +395,8 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     setAmount (motionConnections[1], MotionSeqAmount2);
     for (auto& connection : motionConnections)
     {
+        // A note's own value fills its buffer with one value.
+        connection.sourceSteady = perNoteMotion ? n > 0 : sharedInputSteady (connection, motion);
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
         noteWrite (connection.written);
     }
