@@ -84,37 +84,13 @@ void addDepthClampedHeld (const float* source, float amount, float k, float lo, 
     }
 }
 
-// Whether every value of x has the bits of the first; stops at the first stretch that differs, as
-// most moving signals do at once.
-bool holdsOneValue (const float* x, size_t n) noexcept
-{
-    constexpr size_t stretch = 16;
-    uint32_t first;
-    std::memcpy (&first, x, sizeof first);
-    auto differences = [first, x] (size_t from, size_t to) {
-        uint32_t differs = 0;
-        for (size_t i = from; i < to; ++i)
-        {
-            uint32_t bits;
-            std::memcpy (&bits, x + i, sizeof bits);
-            differs |= bits ^ first;
-        }
-        return differs;
-    };
-    size_t i = 0;
-    for (; i + stretch <= n; i += stretch)
-        if (differences (i, i + stretch) != 0)
-            return false;
-    return differences (i, n) == 0;
-}
-
 // addDepthClamped over n frames; held tells that the amount and in each hold one value, and the
-// source is looked at for the same.
+// source is looked at for the same unless sourceHeld tells it does.
 template <bool clampIn>
 void addDepthClamped (bool centred, const float* source, const float* amount, float k, float lo, float hi, const float* in,
-                      float* dst, size_t n, bool held) noexcept
+                      float* dst, size_t n, bool held, bool sourceHeld) noexcept
 {
-    if (held && holdsOneValue (source, n))
+    if (held && (sourceHeld || holdsOneValue (source, n)))
     {
         // Then so does the result: formed once, exactly as the loop would form every frame.
         float value;
@@ -141,6 +117,39 @@ void addDepthClamped (bool centred, const float* source, const float* amount, fl
     }
 }
 } // namespace
+
+// Whether every value of x has the bits of the first; stops at the first stretch that differs, as
+// most moving signals do at once. A stretch is compared four values at a time: left to itself, the
+// compiler unrolls the stretch into single values once this is inlined.
+bool holdsOneValue (const float* x, size_t n) noexcept
+{
+    using Bits = uint32_t __attribute__ ((vector_size (16)));
+    constexpr size_t lanes = sizeof (Bits) / sizeof (uint32_t);
+    constexpr size_t stretch = 4 * lanes;
+    uint32_t first;
+    std::memcpy (&first, x, sizeof first);
+    const Bits firsts = { first, first, first, first };
+    size_t i = 0;
+    for (; i + stretch <= n; i += stretch)
+    {
+        Bits a, b, c, d;
+        std::memcpy (&a, x + i, sizeof a);
+        std::memcpy (&b, x + i + lanes, sizeof b);
+        std::memcpy (&c, x + i + 2 * lanes, sizeof c);
+        std::memcpy (&d, x + i + 3 * lanes, sizeof d);
+        const Bits differs = ((a ^ firsts) | (b ^ firsts)) | ((c ^ firsts) | (d ^ firsts));
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0)
+            return false;
+    }
+    uint32_t differs = 0;
+    for (; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        differs |= bits ^ first;
+    }
+    return differs == 0;
+}
 
 const ModulationConnection::Route& ModulationConnection::currentRoute (ModulationDestinationCatalog& catalogue)
 {
@@ -200,7 +209,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     if (r.entry == nullptr)
         return;
     const bool centred = bipolarSource && r.bipolar;
-    if (! centred && source[0] == 0.0f && vec::equalsThroughout (source, n, 0.0f))
+    if (! centred && source[0] == 0.0f && (sourceSteady || vec::equalsThroughout (source, n, 0.0f)))
         return;
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
@@ -209,8 +218,26 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     const float* shared = sharedSteady ? r.list->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
     const float* from = nullptr;
     float* d = nullptr;
+    // A target of the voice's own that only stands for one value: with the amount holding still
+    // as well, the value is all the plain routes below read of it; any other route reads the
+    // buffer, so it is filled first, as a reset would have filled it.
+    const float* pendingIn = nullptr;
     if (r.target != nullptr)
+    {
         d = r.target;
+        for (size_t t = 0; t < pendingTargetCount; ++t)
+        {
+            PendingValue& p = pendingTargets[t];
+            if (p.buffer != d || p.length == 0)
+                continue;
+            const bool plain = (r.logarithmic && r.frequencyMapped) || (! r.mapped && ! r.quantise && ! r.logarithmic);
+            if (p.length >= n && plain && (amountSteady || holdsOneValue (amount, n)))
+                pendingIn = &p.value;
+            else
+                vec::set (p.value, d, std::min (p.length, n));
+            p.length = 0;
+        }
+    }
     else if (n == r.list->subBlockLength)
         d = r.list->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
     else
@@ -229,7 +256,13 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
 
     // Whether the amount and the values under it each hold one value; with a source that holds
     // still too, so does the result.
-    auto held = [&] { return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n)); };
+    // A pending target stands for one value under an amount found to hold still.
+    auto held = [&] {
+        if (pendingIn != nullptr)
+            return true;
+        return (amountSteady || holdsOneValue (amount, n)) && (sharedSteady || holdsOneValue (from, n));
+    };
+    const float* in = pendingIn != nullptr ? pendingIn : from;
 
     // A frequency held in notes whose curve is the frequency mapping is linear in notes already:
     // its normalised position is the note's place between the range's notes. Working there gives
@@ -238,7 +271,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     {
         const float span = r.highNote - r.lowNote;
         const float depth = (centred ? 0.02f : 0.01f) * span;
-        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, from, d, n, held());
+        addDepthClamped<true> (centred, source, amount, depth, r.lowNote, r.highNote, in, d, n, held(), sourceSteady);
         return;
     }
 
@@ -247,7 +280,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // A plain linear destination, the common case, needs nothing more of its entry.
     if (! r.mapped && ! r.quantise && ! r.logarithmic)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, held());
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, in, d, n, held(), sourceSteady);
         return;
     }
 
@@ -281,7 +314,7 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // goes back to notes.
     if (! mapped && ! r.quantise)
     {
-        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false);
+        addDepthClamped<false> (centred, source, amount, k, r.minimum, r.maximum, from, d, n, false, false);
     }
     else
     {

@@ -8,6 +8,17 @@ class ParameterList;
 struct ModulationDestination;
 struct ModulationDestinationCatalog;
 
+// A buffer of the voice's own that stands for one value through its first length frames without
+// holding it in memory, as a voice's volume and pan do between their reset and the first route into
+// them. A route into it reads the value, fills the buffer only where it has to read the buffer, and
+// sets length to 0 once it wrote.
+struct PendingValue
+{
+    float* buffer = nullptr;
+    float value = 0.0f;
+    size_t length = 0;
+};
+
 // One assignable route: a source, scaled by an amount in percent, added into the destination chosen
 // from a catalogue.
 class ModulationConnection
@@ -28,8 +39,14 @@ public:
     // Set with the amount by a caller that knows the buffer holds one value through the sub-block,
     // so that its first value tells whether the amount is 0; otherwise the buffer is looked at.
     bool amountSteady = false;
+    // Set with the amount by a caller that knows the source holds one value through the sub-block,
+    // so that it is not looked at for that.
+    bool sourceSteady = false;
     // The buffer the last apply() wrote, or null when it left its destination alone.
     float* written = nullptr;
+    // The voice's buffers that may stand for a value they do not hold yet; set with the amount.
+    PendingValue* pendingTargets = nullptr;
+    size_t pendingTargetCount = 0;
 
 private:
     // What a route reads of its catalogue entry every sub-block, copied when the destination is
@@ -80,6 +97,9 @@ struct LocalDestinations
 // nothing known stay unbound and are never modulated. Allocates; call when the voice is prepared.
 void bindDestinations (ModulationDestinationCatalog& catalogue, const ParameterList& parameters,
                        ParameterBufferList* buffers, size_t voiceIndex, const LocalDestinations& local);
+
+// Whether every value of x has the bits of the first (n > 0).
+bool holdsOneValue (const float* x, size_t n) noexcept;
 
 // The buffer an entry modulates in the current sub-block, or null.
 float* destinationBuffer (ModulationDestination& entry);

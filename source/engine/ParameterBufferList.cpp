@@ -2,6 +2,7 @@
 
 #include "../dsp/ProcessBlock.h"
 #include "../dsp/VectorOps.h"
+#include "ModulationConnection.h"
 
 #include <algorithm>
 
@@ -132,4 +133,17 @@ void ParameterBufferList::clearCopied (size_t parameterIndex) noexcept
         std::fill (e.copiedStamps.get(), e.copiedStamps.get() + e.copyCount, 0u);
         e.generation = 1;
     }
+}
+
+bool ParameterBufferList::inputHoldsOneValue (const float* input, size_t n) noexcept
+{
+    if (input == nullptr || n == 0)
+        return false;
+    for (size_t i = 0; i < checkedInputCount; ++i)
+        if (checkedInputs[i].input == input && checkedInputs[i].length == n)
+            return checkedInputs[i].holds;
+    const bool holds = holdsOneValue (input, n);
+    if (checkedInputCount < maxCheckedInputs)
+        checkedInputs[checkedInputCount++] = { input, n, holds };
+    return holds;
 }

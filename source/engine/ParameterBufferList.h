@@ -95,7 +95,16 @@ public:
     }
 
     // Registration of one sub-block, by the kernel.
-    void setSubBlockLength (size_t n) noexcept { subBlockLength = n; }
+    void setSubBlockLength (size_t n) noexcept
+    {
+        subBlockLength = n;
+        checkedInputCount = 0;
+    }
+
+    // Whether an input every voice may read in this sub-block, and nothing writes until the next
+    // one (the mod wheel, the motion sequencer), holds one value through its first n frames: looked
+    // at once per sub-block, by whichever voice asks first.
+    bool inputHoldsOneValue (const float* input, size_t n) noexcept;
     void setShared (size_t parameterIndex, float* buffer) noexcept;
     void setSharedSteady (size_t parameterIndex, bool steady) noexcept
     {
@@ -119,6 +128,16 @@ private:
     void copyShared (const float* shared, float* copy, const float** skippedCopy) const noexcept;
 
     std::vector<std::unique_ptr<float[]>> poolStorage;
+    // The inputs of this sub-block looked at so far.
+    struct CheckedInput
+    {
+        const float* input;
+        size_t length;
+        bool holds;
+    };
+    static constexpr size_t maxCheckedInputs = 4;
+    CheckedInput checkedInputs[maxCheckedInputs] {};
+    size_t checkedInputCount = 0;
     // Pool buffers holding no copy; reserved to the pool's size, so pushing never allocates.
     std::vector<float*> freeCopies;
 };

@@ -236,16 +236,22 @@ float* SamplerMonoSynth::writableParameterBuffer (int index) const
     return bufferList != nullptr ? bufferList->getBuffer (voiceIndex, (size_t) index) : nullptr;
 }
 
-void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index) const
+void SamplerMonoSynth::setAmount (ModulationConnection& connection, int index)
 {
     connection.amount = parameterBuffer (index);
     connection.amountSteady = bufferList != nullptr && bufferList->readsSteady (voiceIndex, (size_t) index);
+    connection.pendingTargets = volumeAndPan.pendingValues();
+    connection.pendingTargetCount = VolumeAndPanStage::pendingCount;
 }
 
 const float* SamplerMonoSynth::clampedParameterBuffer (int index, size_t n, float lo, float hi) const
 {
     const float* values = parameterBuffer (index);
-    if (values == nullptr || withinRange (values, n, lo, hi))
+    if (values == nullptr)
+        return values;
+    // Values the kernel found to hold still are all like the first.
+    const bool steady = n > 0 && bufferList->readsSteady (voiceIndex, (size_t) index);
+    if (withinRange (values, steady ? 1 : n, lo, hi))
         return values;
     float* own = writableParameterBuffer (index);
     vec::clamp (own, own, n, lo, hi);
@@ -363,9 +369,18 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
         { PressureAmount1, pressure.data, false }, { ModWheelAmount2, modWheelBuffer, true },
         { SlideAmount2, slide.data, false },       { PressureAmount2, pressure.data, false },
     };
+    // The mod wheel and the motion sequencer are the same for every voice and hold still through
+    // the sub-block: the list looks at them once for all voices, and only for a route that is on.
+    auto sharedInputSteady = [this, n] (const ModulationConnection& connection, const float* input) {
+        if (connection.amount == nullptr || (connection.amountSteady && connection.amount[0] == 0.0f))
+            return false;
+        return bufferList != nullptr && bufferList->inputHoldsOneValue (input, n);
+    };
     for (size_t c = 0; c < numExpressionConnections; ++c)
     {
         setAmount (expressionConnections[c], routes[c].amount);
+        expressionConnections[c].sourceSteady
+            = routes[c].source == modWheelBuffer && sharedInputSteady (expressionConnections[c], modWheelBuffer);
         expressionConnections[c].apply (n, routes[c].source, scratch.data, controllers, routes[c].bipolar, 1.0f);
         noteWrite (expressionConnections[c].written);
     }
@@ -380,6 +395,8 @@ void SamplerMonoSynth::applyModulationMatrix (size_t n)
     setAmount (motionConnections[1], MotionSeqAmount2);
     for (auto& connection : motionConnections)
     {
+        // A note's own value fills its buffer with one value.
+        connection.sourceSteady = perNoteMotion ? n > 0 : sharedInputSteady (connection, motion);
         connection.apply (n, motion, scratch.data, controllers, false, 1.0f);
         noteWrite (connection.written);
     }
@@ -594,7 +611,14 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
         return;
     }
 
-    const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+    // Both channels read the same grain sizes: channel 0 checks them against the engine's range,
+    // and channel 1 takes what it found (and forgets it, so that a lone later call looks again).
+    const float* grainSize = channel == 1 ? checkedGrainSize : nullptr;
+    checkedGrainSize = nullptr;
+    if (grainSize == nullptr)
+        grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+    if (channel == 0)
+        checkedGrainSize = grainSize;
 
     if (samplerMode == 1)
     {

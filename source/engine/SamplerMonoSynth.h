@@ -139,8 +139,9 @@ private:
     // The voice's values of a parameter held inside lo..hi: the buffer read when nothing lies
     // outside, otherwise the voice's copy, clamped in place.
     const float* clampedParameterBuffer (int index, size_t numFrames, float lo, float hi) const;
-    // A connection's amount: the parameter's buffer, and whether it holds still.
-    void setAmount (ModulationConnection& connection, int index) const;
+    // A connection's amount: the parameter's buffer, and whether it holds still; and the voice's
+    // volume and pan, which stand for their reset values until a route writes them.
+    void setAmount (ModulationConnection& connection, int index);
     // After a connection: whatever it wrote no longer holds what it held.
     void noteWrite (const float* written) noexcept;
     void renderEngine (float* out, size_t numFrames, size_t channel);
@@ -159,6 +160,8 @@ private:
     // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
     // sample offset since they were cleared.
     size_t offsetHeldAtZero = 0;
+    // The grain sizes channel 0 of the granular engines checked, for channel 1; null otherwise.
+    const float* checkedGrainSize = nullptr;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };

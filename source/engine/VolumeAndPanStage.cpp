@@ -51,29 +51,26 @@ void PanStage::process (float* io, size_t n, size_t channel, const float* panBuf
 VolumeAndPanStage::VolumeAndPanStage()
 {
     vec::set (1.0f, volume.data, volume.capacity);
+    pending[0] = { volume.data, 1.0f, 0 };
+    pending[1] = { panStage.pan.data, 0.0f, 0 };
 }
 
 void VolumeAndPanStage::clear (size_t n) noexcept
 {
-    if (unityLength < n)
-    {
-        vec::set (1.0f, volume.data, n);
-        unityLength = n;
-    }
-    if (centredLength < n)
-    {
-        vec::zero (panStage.pan.data, n);
-        centredLength = n;
-    }
+    pending[0].length = n;
+    pending[1].length = n;
 }
 
 void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
 {
     const float* pan = panStage.pan.data;
     const float* gain = volume.data;
-    if (centredLength >= n || vec::equalsThroughout (pan, n, 0.0f))
+    // A factor of 1 changes no bits, so a volume at 1 is not applied.
+    const bool level = ! unity (n);
+    if (centred (n) || vec::equalsThroughout (pan, n, 0.0f))
     {
-        vec::mul (io, gain, io, n);
+        if (level)
+            vec::mul (io, gain, io, n);
         return;
     }
 
@@ -82,7 +79,7 @@ void VolumeAndPanStage::process (float* io, size_t n, size_t channel)
     for (size_t i = 0; i < n; ++i)
     {
         const float factor = std::min (std::max (1.0f + slope * pan[i], 0.0f), 1.0f);
-        io[i] = io[i] * factor * gain[i];
+        io[i] = level ? io[i] * factor * gain[i] : io[i] * factor;
     }
 }
 
@@ -91,14 +88,14 @@ void VolumeAndPanStage::addStereo (const float* left, const float* right, const 
 {
     const float* pan = panStage.pan.data;
     const float* gain = volume.data;
-    const bool centred = centredLength >= n || vec::equalsThroughout (pan, n, 0.0f);
+    const bool isCentred = centred (n) || vec::equalsThroughout (pan, n, 0.0f);
     // Only a clear sets the volume to 1 without a write noted since.
-    const bool unity = unityLength >= n;
-    if (centred && unity)
+    const bool isUnity = unity (n);
+    if (isCentred && isUnity)
         addEnvelopedStereo<false, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
-    else if (centred)
+    else if (isCentred)
         addEnvelopedStereo<false, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
-    else if (unity)
+    else if (isUnity)
         addEnvelopedStereo<true, false> (left, right, envelope, pan, gain, sumLeft, sumRight, n);
     else
         addEnvelopedStereo<true, true> (left, right, envelope, pan, gain, sumLeft, sumRight, n);

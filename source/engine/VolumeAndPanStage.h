@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/ProcessBlock.h"
+#include "ModulationConnection.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,16 +26,19 @@ public:
     VolumeAndPanStage();
     virtual ~VolumeAndPanStage() = default;
 
-    // Before each sub-block's modulation: volume 1, pan centred.
+    // Before each sub-block's modulation: volume 1, pan centred. The buffers only stand for those
+    // values (see pending) until a route writes them; nothing else reads them.
     void clear (size_t numFrames) noexcept;
     // Tells that a modulation wrote into buffer, which may be the volume or the pan.
     void noteWrite (const float* buffer) noexcept
     {
-        if (buffer == volume.data)
-            unityLength = 0;
-        if (buffer == panStage.pan.data)
-            centredLength = 0;
+        for (auto& p : pending)
+            if (buffer == p.buffer)
+                p.length = 0;
     }
+    // The volume and the pan while they stand for 1 and centred, for the routes into them.
+    PendingValue* pendingValues() noexcept { return pending; }
+    static constexpr size_t pendingCount = 2;
     void process (float* io, size_t numFrames, size_t channel);
     // A voice's channels 0 and 1 times the envelope, then through process, added into sumLeft and
     // sumRight: each sum gets the same bits as those three passes and an add, in one pass for both.
@@ -45,9 +49,11 @@ public:
     PanStage panStage;
 
 private:
-    // How many frames from the start hold volume 1 and a centred pan since the last clear, as no
-    // modulation wrote them since: clear() leaves those alone.
-    size_t unityLength = 0, centredLength = 0;
+    // The volume at 1 and the pan centred, for as many frames from the start as nothing wrote them
+    // since the last clear: the buffers themselves are not filled then.
+    PendingValue pending[pendingCount];
+    bool unity (size_t n) const noexcept { return pending[0].length >= n; }
+    bool centred (size_t n) const noexcept { return pending[1].length >= n; }
 };
 
 // One-pass loops of this block alone.

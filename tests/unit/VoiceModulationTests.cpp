@@ -533,3 +533,50 @@ TEST (VoiceModulation, WarmRenderWithEveryStageAndModulatorAllocatesNothing)
     }
     EXPECT_EQ (allocations, 0u);
 }
+
+TEST (ModulationConnection, ATargetStandingForItsResetValueIsModulatedAsIfItHeldIt)
+{
+    // The volume and the pan between their reset and the first route: the buffer holds anything
+    // (NaN here), and two routes in a row, the second before anyone notes the first's write, must
+    // give what they give on a buffer that holds the value.
+    for (const auto& [name, value] : { std::pair ("Volume", 1.0f), std::pair ("Pan", 0.0f) })
+        for (const bool movingAmount : { false, true })
+            for (const bool movingSource : { false, true })
+            {
+                ConnectionFixture f;
+                const auto position = f.catalogue.positionOf (name);
+                float* target = destinationBuffer (f.catalogue.entries[(size_t) position]);
+                constexpr size_t n = ConnectionFixture::kFrames;
+                for (size_t i = 0; i < n; ++i)
+                {
+                    f.sourceBuffer[i] = movingSource ? 0.5f + 0.4f * std::sin (0.3f * (float) i) : 0.7f;
+                    f.amountBuffer[i] = movingAmount ? 20.0f + (float) i : 35.0f;
+                }
+
+                auto runTwice = [&] (PendingValue* pending, size_t pendingCount) {
+                    for (int route = 0; route < 2; ++route)
+                    {
+                        ModulationConnection connection;
+                        connection.destinationIndex = position;
+                        connection.amount = f.amountBuffer.data;
+                        connection.amountSteady = ! movingAmount;
+                        connection.pendingTargets = pending;
+                        connection.pendingTargetCount = pendingCount;
+                        connection.apply (n, f.sourceBuffer.data, f.scratch.data, f.catalogue, route == 1, 1.0f);
+                        ASSERT_EQ (connection.written, target);
+                    }
+                };
+
+                vec::set (value, target, n);
+                runTwice (nullptr, 0);
+                const std::vector<float> expected (target, target + n);
+
+                vec::set (std::nanf (""), target, n);
+                PendingValue pending { target, value, n };
+                runTwice (&pending, 1);
+                EXPECT_EQ (pending.length, 0u) << name;
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ (target[i], expected[i]) << name << " amount moving " << movingAmount << " source moving "
+                                                        << movingSource << " frame " << i;
+            }
+}
