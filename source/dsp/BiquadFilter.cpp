@@ -467,15 +467,10 @@ void BiquadFilter::process (float* samples, size_t numSamples, size_t channel, c
     if (channel >= (size_t) preparedChannels || numSamples == 0)
         return;
 
-    const size_t chunk = chunkLength (parameters, numSamples);
-    for (size_t offset = 0; offset < numSamples; offset += chunk)
-    {
-        const size_t length = std::min (chunk, numSamples - offset);
-        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
-                            offset / chunk);
-
+    forEachChunk (parameters, numSamples, [&] (size_t offset, size_t length) {
         filterSections (samples + offset, length, channel);
-    }
+        return true;
+    });
 }
 
 void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, const BiquadFilterParameters& parameters)
@@ -487,13 +482,7 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
         return;
     }
 
-    const size_t chunk = chunkLength (parameters, numSamples);
-    for (size_t offset = 0; offset < numSamples; offset += chunk)
-    {
-        const size_t length = std::min (chunk, numSamples - offset);
-        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
-                            offset / chunk);
-
+    forEachChunk (parameters, numSamples, [&] (size_t offset, size_t length) {
         // Channel 1 would start from the coefficients channel 0 ended with, not from those channel 0
         // started with: the two see the same coefficients in every chunk only once a usable design
         // is in place from the first chunk on. Otherwise they go one after the other; designing the
@@ -502,11 +491,12 @@ void BiquadFilter::processStereo (float* left, float* right, size_t numSamples, 
         {
             process (left, numSamples, 0, parameters);
             process (right, numSamples, 1, parameters);
-            return;
+            return false;
         }
 
         filterSectionsSideBySide (*this, 0, left + offset, *this, 1, right + offset, length);
-    }
+        return true;
+    });
 }
 
 void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, const BiquadFilterParameters& firstParameters,
@@ -526,10 +516,8 @@ void BiquadFilter::processSideBySide (BiquadFilter& first, float* firstSamples, 
     }
 
     // One chunk each; the filters are independent, so only their coefficients must agree.
-    first.updateCoefficients (firstParameters.frequency.at (0), firstParameters.resonance.at (0),
-                              firstParameters.gain.at (0), 0);
-    second.updateCoefficients (secondParameters.frequency.at (0), secondParameters.resonance.at (0),
-                               secondParameters.gain.at (0), 0);
+    first.designChunk (firstParameters, 0, 0);
+    second.designChunk (secondParameters, 0, 0);
     const auto& a = first.coefficients;
     const auto& b = second.coefficients;
     if (a.ff0 == b.ff0 && a.ff1 == b.ff1 && a.ff2 == b.ff2 && a.fb1 == b.fb1 && a.fb2 == b.fb2)

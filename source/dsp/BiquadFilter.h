@@ -150,13 +150,32 @@ private:
     static constexpr size_t kRememberedDesigns = 16;
 
     void updateCoefficients (float frequency, float resonance, float gain, size_t chunkIndex) noexcept;
-    // A chunk of one channel through every section with the current coefficients.
+    // The design for the chunk that starts at offset, from the parameters there.
+    void designChunk (const BiquadFilterParameters& parameters, size_t offset, size_t chunkIndex) noexcept
+    {
+        updateCoefficients (parameters.frequency.at (offset), parameters.resonance.at (offset), parameters.gain.at (offset),
+                            chunkIndex);
+    }
     // The length of the chunks a call of numSamples is filtered in (see process).
     size_t chunkLength (const BiquadFilterParameters& parameters, size_t numSamples) const noexcept
     {
         const bool chunked = parameters.frequency.useBuffer && parameters.resonance.useBuffer;
         return chunked ? std::max<size_t> (blockSize, 1) : numSamples;
     }
+    // filterChunk (offset, length) for every chunk of a call of numSamples, each with its design in
+    // place; a filterChunk that returns false ends the call.
+    template <typename FilterChunk>
+    void forEachChunk (const BiquadFilterParameters& parameters, size_t numSamples, FilterChunk filterChunk)
+    {
+        const size_t chunk = chunkLength (parameters, numSamples);
+        for (size_t offset = 0; offset < numSamples; offset += chunk)
+        {
+            designChunk (parameters, offset, offset / chunk);
+            if (! filterChunk (offset, std::min (chunk, numSamples - offset)))
+                return;
+        }
+    }
+    // A chunk of one channel through every section with the current coefficients.
     void filterSections (float* samples, size_t numSamples, size_t channel) noexcept;
     // The same on a channel of first and one of second, side by side, with first's coefficients.
     static void filterSectionsSideBySide (BiquadFilter& first, size_t firstChannel, float* a, BiquadFilter& second,
