@@ -166,20 +166,10 @@ const ModulationConnection::Route& ModulationConnection::currentRoute (Modulatio
     auto& e = catalogue.entries[(size_t) destinationIndex];
     if (e.targetBuffer == nullptr && (e.parameter == nullptr || e.bufferList == nullptr))
         return route;
+    static_cast<ModulationTarget&> (route) = e;
     route.entry = &e;
-    route.target = e.targetBuffer;
-    route.list = e.bufferList;
-    route.voiceIndex = e.voiceIndex;
     route.parameterIndex = e.parameter != nullptr ? (size_t) e.parameter->index : 0;
-    route.scale = e.scale;
-    route.minimum = e.minimum;
-    route.maximum = e.maximum;
-    route.bipolar = e.bipolar;
-    route.quantise = e.quantise;
     route.table = e.quantise && e.parameter != nullptr && ! e.parameter->values.empty();
-    route.logarithmic = e.logarithmic;
-    route.mapped = e.mapped;
-    route.frequencyMapped = e.frequencyMapped;
     if (e.logarithmic && e.frequencyMapped)
     {
         route.lowNote = hzToNote (e.minimum);
@@ -191,7 +181,7 @@ const ModulationConnection::Route& ModulationConnection::currentRoute (Modulatio
 int ModulationConnection::destinationParameter (ModulationDestinationCatalog& catalogue)
 {
     const Route& r = currentRoute (catalogue);
-    return r.entry != nullptr && r.target == nullptr ? (int) r.parameterIndex : -1;
+    return r.entry != nullptr && r.targetBuffer == nullptr ? (int) r.parameterIndex : -1;
 }
 
 void ModulationConnection::apply (size_t n, const float* source, float* scratch, ModulationDestinationCatalog& catalogue,
@@ -214,17 +204,17 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
     // Only a connection that moves its destination asks for the voice's own copy of it; the
     // others leave the voice reading the shared values. Every path below writes all n frames, so
     // a copy due now is not made: the first pass reads the shared values and writes the copy.
-    bool sharedSteady = r.target == nullptr && r.list->readsSteady (r.voiceIndex, r.parameterIndex);
-    const float* shared = sharedSteady ? r.list->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
+    bool sharedSteady = r.targetBuffer == nullptr && r.bufferList->readsSteady (r.voiceIndex, r.parameterIndex);
+    const float* shared = sharedSteady ? r.bufferList->readBuffer (r.voiceIndex, r.parameterIndex) : nullptr;
     const float* from = nullptr;
     float* d = nullptr;
     // A target of the voice's own that only stands for one value: with the amount holding still
     // as well, the value is all the plain routes below read of it; any other route reads the
     // buffer, so it is filled first, as a reset would have filled it.
     const float* pendingIn = nullptr;
-    if (r.target != nullptr)
+    if (r.targetBuffer != nullptr)
     {
-        d = r.target;
+        d = r.targetBuffer;
         for (size_t t = 0; t < pendingTargetCount; ++t)
         {
             PendingValue& p = pendingTargets[t];
@@ -238,10 +228,10 @@ void ModulationConnection::apply (size_t n, const float* source, float* scratch,
             p.length = 0;
         }
     }
-    else if (n == r.list->subBlockLength)
-        d = r.list->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
+    else if (n == r.bufferList->subBlockLength)
+        d = r.bufferList->getBufferToOverwrite (r.voiceIndex, r.parameterIndex, from);
     else
-        d = r.list->getBuffer (r.voiceIndex, r.parameterIndex);
+        d = r.bufferList->getBuffer (r.voiceIndex, r.parameterIndex);
     if (d == nullptr)
         return;
     // A parameter without copies is written where every voice reads it, so what the list knows

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "../processor/ModulationDestinations.h"
+
 #include <algorithm>
 #include <cstddef>
 
 class ParameterBufferList;
 class ParameterList;
-struct ModulationDestination;
-struct ModulationDestinationCatalog;
 
 // A buffer of the voice's own that stands for one value through its first length frames without
 // holding it in memory, as a voice's volume and pan do between their reset and the first route into
@@ -52,26 +52,15 @@ private:
     // What a route reads of its catalogue entry every sub-block, copied when the destination is
     // chosen or the catalogue bound anew: the entries of a voice's catalogues span many cache
     // lines, and the connection's own line is at hand anyway.
-    struct Route
+    struct Route : ModulationTarget
     {
         // Null for a choice outside the catalogue or an entry bound to nothing.
         ModulationDestination* entry = nullptr;
-        float* target = nullptr;
-        ParameterBufferList* list = nullptr;
-        size_t voiceIndex = 0;
         size_t parameterIndex = 0;
-        float scale = 1.0f;
-        float minimum = 0.0f;
-        float maximum = 1.0f;
         // The range's ends in notes, for a frequency under the frequency mapping.
         float lowNote = 0.0f;
         float highNote = 0.0f;
-        bool bipolar = false;
-        bool quantise = false;
         bool table = false;
-        bool logarithmic = false;
-        bool mapped = false;
-        bool frequencyMapped = false;
     };
 
     // The route of the chosen destination, copied anew where it changed.

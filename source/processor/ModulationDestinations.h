@@ -8,10 +8,9 @@
 
 class ParameterBufferList;
 
-// One destination a modulation source may drive. Only name, scale, bipolar and the range come from
-// the catalogue; the rest is filled in by whoever resolves the entry to its target. The fields every
-// modulated sub-block reads come first, so that a route touches one cache line of its entry.
-struct ModulationDestination
+// What a route reads of its destination every modulated sub-block: first in the entry, so that a
+// route touches one cache line of it, and what the connections copy of it.
+struct ModulationTarget
 {
     float* targetBuffer = nullptr;
     Parameter* parameter = nullptr;
@@ -28,6 +27,12 @@ struct ModulationDestination
     // normalised position.
     bool mapped = false;
     bool frequencyMapped = false;
+};
+
+// One destination a modulation source may drive. Only name, scale, bipolar and the range come from
+// the catalogue; the rest is filled in by whoever resolves the entry to its target.
+struct ModulationDestination : ModulationTarget
+{
     bool perVoice = true;
     std::string name;
     ValueMapping toValue;
