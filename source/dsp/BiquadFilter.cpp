@@ -194,6 +194,20 @@ void DirectFormBiquadState::filter (float* samples, size_t numSamples, const Biq
     }
 }
 
+template <typename Lanes>
+void DirectFormBiquadState::keepLanes (DirectFormBiquadState& lane0, DirectFormBiquadState& lane1, const Lanes& in1,
+                                       const Lanes& in2, const Lanes& out1, const Lanes& out2) noexcept
+{
+    lane0.x1 = in1[0];
+    lane0.x2 = in2[0];
+    lane0.y1 = out1[0];
+    lane0.y2 = out2[0];
+    lane1.x1 = in1[1];
+    lane1.x2 = in2[1];
+    lane1.y1 = out1[1];
+    lane1.y2 = out2[1];
+}
+
 void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* samples, size_t numSamples,
                                            const BiquadCoefficients& c) noexcept
 {
@@ -241,14 +255,7 @@ void DirectFormBiquadState::filterCascade (DirectFormBiquadState& next, float* s
     for (size_t i = numSamples - lead; i < numSamples; ++i)
         step (1, samples[i]);
 
-    x1 = in1[0];
-    x2 = in2[0];
-    y1 = out1[0];
-    y2 = out2[0];
-    next.x1 = in1[1];
-    next.x2 = in2[1];
-    next.y1 = out1[1];
-    next.y2 = out2[1];
+    keepLanes (*this, next, in1, in2, out1, out2);
 }
 
 void DirectFormBiquadState::filterPair (DirectFormBiquadState& other, float* a, float* b, size_t numSamples,
@@ -274,14 +281,7 @@ void DirectFormBiquadState::filterPair (DirectFormBiquadState& other, float* a, 
         b[i] = (float) out[1];
     }
 
-    x1 = in1[0];
-    x2 = in2[0];
-    y1 = out1[0];
-    y2 = out2[0];
-    other.x1 = in1[1];
-    other.x2 = in2[1];
-    other.y1 = out1[1];
-    other.y2 = out2[1];
+    keepLanes (*this, other, in1, in2, out1, out2);
 }
 
 void DirectFormBiquadState::filterCascadePair (DirectFormBiquadState& next, DirectFormBiquadState& otherFirst,
@@ -360,22 +360,8 @@ void DirectFormBiquadState::filterCascadePair (DirectFormBiquadState& next, Dire
     for (size_t k = 0; k < lead; ++k)
         second (numSamples - lead + k, pending[(oldest + k) % kLag]);
 
-    x1 = in1[0];
-    x2 = in2[0];
-    y1 = out1[0];
-    y2 = out2[0];
-    otherFirst.x1 = in1[1];
-    otherFirst.x2 = in2[1];
-    otherFirst.y1 = out1[1];
-    otherFirst.y2 = out2[1];
-    next.x1 = nextIn1[0];
-    next.x2 = nextIn2[0];
-    next.y1 = nextOut1[0];
-    next.y2 = nextOut2[0];
-    otherNext.x1 = nextIn1[1];
-    otherNext.x2 = nextIn2[1];
-    otherNext.y1 = nextOut1[1];
-    otherNext.y2 = nextOut2[1];
+    keepLanes (*this, otherFirst, in1, in2, out1, out2);
+    keepLanes (next, otherNext, nextIn1, nextIn2, nextOut1, nextOut2);
 }
 
 bool DirectFormBiquadState::sameMemory (const DirectFormBiquadState& other) const noexcept

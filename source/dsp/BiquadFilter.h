@@ -87,6 +87,11 @@ public:
     bool sameMemory (const DirectFormBiquadState& other) const noexcept;
 
 private:
+    // Two sections' memories taken back from lanes 0 and 1 of a side-by-side loop.
+    template <typename Lanes>
+    static void keepLanes (DirectFormBiquadState& lane0, DirectFormBiquadState& lane1, const Lanes& in1, const Lanes& in2,
+                           const Lanes& out1, const Lanes& out2) noexcept;
+
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 };
 
