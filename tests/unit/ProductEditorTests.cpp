@@ -14,6 +14,7 @@
 #include "ui/views/FilterContainer.h"
 #include "ui/views/PerformanceView.h"
 #include "ui/views/SampleViewContainer.h"
+#include "ui/views/SimpleCurveContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +500,32 @@ TEST_F (ProductEditor, SampleChangesBetweenMonoAndStereoOfAnyLengthKeepTheSample
                                                       { 1536, juce::MidiMessage::noteOff (1, 60) } });
             EXPECT_GT (measure::rms (sound, 0, 1536), 1.0e-4);
         }
+    }
+}
+
+// The three controller curve editors get the amount the engine bends with, as they draw it.
+TEST_F (ProductEditor, CurveEditorsReadTheCurveAmountTheEngineUses)
+{
+    openEditor();
+    struct Case
+    {
+        int index;
+        const char* id;
+        float amount;
+    };
+    for (const auto& c : { Case { ModWheelCurve, "ModWheelCurve", 0.5f }, Case { PressureCurve, "PressureCurve", -0.95f },
+                           Case { SlideCurve, "SlideCurve", 0.25f } })
+    {
+        SCOPED_TRACE (c.id);
+        auto* curve = dynamic_cast<SimpleCurveContainer*> (editor->containers.at (c.index).get());
+        ASSERT_NE (curve, nullptr);
+        ASSERT_NE (curve->view->modulatedCell, nullptr) << "the editor has a cell to read";
+
+        harness.setParameter (c.id, c.amount);
+        renderBlock();
+        editor->timerCallback();
+        EXPECT_NEAR (curve->view->modulatedCell->load(), (c.amount + 0.95f) / 1.9f, 1.0e-5f);
+        EXPECT_NEAR (curve->view->modulatedAmount, c.amount, 1.0e-5f) << "the curve drawn is the one the engine uses";
     }
 }
 
