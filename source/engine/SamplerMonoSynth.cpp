@@ -605,40 +605,61 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
 {
     using namespace ParameterIds;
 
-    if (samplerMode != 1 && samplerMode != 2)
+    // The engine moves its heads and grains once per sub-block, in channel 0's call. Channel 1 is
+    // usually read alongside channel 0, into secondChannel; with grains it still makes its own
+    // random draws in its own call, after channel 0 of every voice has made theirs.
+    const bool stereo = numChannels == 2;
+    if (channel != 0)
     {
-        engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
+        if (channel == 1 && secondChannelRead)
+        {
+            if (samplerMode == 1 || samplerMode == 2)
+                engine.followGrains (1);
+            vec::copy (secondChannel.data, out, n);
+            secondChannelRead = false;
+        }
+        else if (samplerMode == 1 || samplerMode == 2)
+        {
+            engine.playGrains (out, nullptr, channel, parameterBuffer (InnerTurbulence), parameterBuffer (VolumeSpread));
+        }
+        else
+        {
+            engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
+        }
         return;
     }
 
-    // Both channels read the same grain sizes: channel 0 checks them against the engine's range,
-    // and channel 1 takes what it found (and forgets it, so that a lone later call looks again).
-    const float* grainSize = channel == 1 ? checkedGrainSize : nullptr;
-    checkedGrainSize = nullptr;
-    if (grainSize == nullptr)
-        grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
-    if (channel == 0)
-        checkedGrainSize = grainSize;
+    if (samplerMode != 1 && samplerMode != 2)
+    {
+        engine.processStereo (out, stereo ? secondChannel.data : nullptr, gate.buffer.data, pitch.data, retrigger.data, n);
+        secondChannelRead = stereo;
+        return;
+    }
 
+    const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+    const float* turbulence = parameterBuffer (InnerTurbulence);
+    const float* volumeSpread = parameterBuffer (VolumeSpread);
     if (samplerMode == 1)
     {
         GranularParameters granular;
         granular.speed = parameterBuffer (GranularSpeed);
         granular.grainSizeMs = grainSize;
-        granular.turbulence = parameterBuffer (InnerTurbulence);
-        granular.volumeSpread = parameterBuffer (VolumeSpread);
-        engine.processGranular (out, gate.buffer.data, pitch.data, retrigger.data, n, channel, granular);
-        return;
+        granular.turbulence = turbulence;
+        granular.volumeSpread = volumeSpread;
+        engine.moveGranular (gate.buffer.data, pitch.data, retrigger.data, n, granular);
     }
-
-    CloudParameters cloud;
-    cloud.grainSizeMs = grainSize;
-    cloud.window = parameterBuffer (CloudWindow);
-    cloud.turbulence = parameterBuffer (InnerTurbulence);
-    cloud.position = parameterBuffer (CloudPosition);
-    cloud.rateHz = parameterBuffer (CloudRate);
-    cloud.volumeSpread = parameterBuffer (VolumeSpread);
-    engine.processCloud (out, pitch.data, n, channel, cloud);
+    else
+    {
+        CloudParameters cloud;
+        cloud.grainSizeMs = grainSize;
+        cloud.window = parameterBuffer (CloudWindow);
+        cloud.turbulence = turbulence;
+        cloud.position = parameterBuffer (CloudPosition);
+        cloud.rateHz = parameterBuffer (CloudRate);
+        cloud.volumeSpread = volumeSpread;
+        engine.moveCloud (pitch.data, n, cloud);
+    }
+    secondChannelRead = engine.playGrains (out, stereo ? secondChannel.data : nullptr, 0, turbulence, volumeSpread);
 }
 
 void SamplerMonoSynth::render (float* out, size_t n, size_t channel)
