@@ -605,61 +605,50 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
 {
     using namespace ParameterIds;
 
-    // The engine moves its heads and grains once per sub-block, in channel 0's call. Channel 1 is
-    // usually read alongside channel 0, into secondChannel; with grains it still makes its own
-    // random draws in its own call, after channel 0 of every voice has made theirs.
-    const bool stereo = numChannels == 2;
-    if (channel != 0)
+    // The engine moves its heads and grains once per sub-block, in channel 0's call, which reads
+    // channel 1 alongside into secondChannel where it can. With grains, each channel still makes
+    // its own random draws in its own call, after channel 0 of every voice has made theirs.
+    const bool grains = samplerMode == 1 || samplerMode == 2;
+    const float* turbulence = grains ? parameterBuffer (InnerTurbulence) : nullptr;
+    const float* volumeSpread = grains ? parameterBuffer (VolumeSpread) : nullptr;
+    if (channel == 0)
     {
-        if (channel == 1 && secondChannelRead)
+        float* second = numChannels == 2 ? secondChannel.data : nullptr;
+        if (! grains)
         {
-            if (samplerMode == 1 || samplerMode == 2)
-                engine.followGrains (1);
-            vec::copy (secondChannel.data, out, n);
-            secondChannelRead = false;
-        }
-        else if (samplerMode == 1 || samplerMode == 2)
-        {
-            engine.playGrains (out, nullptr, channel, parameterBuffer (InnerTurbulence), parameterBuffer (VolumeSpread));
+            engine.processStereo (out, second, gate.buffer.data, pitch.data, retrigger.data, n);
         }
         else
         {
-            engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
+            const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+            if (samplerMode == 1)
+                engine.moveGranular (gate.buffer.data, pitch.data, retrigger.data, n,
+                                     { parameterBuffer (GranularSpeed), grainSize, turbulence, volumeSpread });
+            else
+                engine.moveCloud (pitch.data, n,
+                                  { grainSize, parameterBuffer (CloudWindow), turbulence, parameterBuffer (CloudPosition),
+                                    parameterBuffer (CloudRate), volumeSpread });
+            if (! engine.playGrains (out, second, 0, turbulence, volumeSpread))
+                second = nullptr;
         }
+        secondChannelRead = second != nullptr;
         return;
     }
 
-    if (samplerMode != 1 && samplerMode != 2)
+    if (channel == 1 && secondChannelRead)
     {
-        engine.processStereo (out, stereo ? secondChannel.data : nullptr, gate.buffer.data, pitch.data, retrigger.data, n);
-        secondChannelRead = stereo;
-        return;
+        if (grains)
+            engine.followGrains (1);
+        vec::copy (secondChannel.data, out, n);
     }
-
-    const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
-    const float* turbulence = parameterBuffer (InnerTurbulence);
-    const float* volumeSpread = parameterBuffer (VolumeSpread);
-    if (samplerMode == 1)
+    else if (grains)
     {
-        GranularParameters granular;
-        granular.speed = parameterBuffer (GranularSpeed);
-        granular.grainSizeMs = grainSize;
-        granular.turbulence = turbulence;
-        granular.volumeSpread = volumeSpread;
-        engine.moveGranular (gate.buffer.data, pitch.data, retrigger.data, n, granular);
+        engine.playGrains (out, nullptr, channel, turbulence, volumeSpread);
     }
     else
     {
-        CloudParameters cloud;
-        cloud.grainSizeMs = grainSize;
-        cloud.window = parameterBuffer (CloudWindow);
-        cloud.turbulence = turbulence;
-        cloud.position = parameterBuffer (CloudPosition);
-        cloud.rateHz = parameterBuffer (CloudRate);
-        cloud.volumeSpread = volumeSpread;
-        engine.moveCloud (pitch.data, n, cloud);
+        engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
     }
-    secondChannelRead = engine.playGrains (out, stereo ? secondChannel.data : nullptr, 0, turbulence, volumeSpread);
 }
 
 void SamplerMonoSynth::render (float* out, size_t n, size_t channel)

@@ -45,10 +45,10 @@ std::vector<float> play (Sampler& s, float note, size_t frames, size_t block = 5
     return out;
 }
 
-std::unique_ptr<Sampler> makeSampler (const SampleBuffer& sample, double engineRate = 44100.0)
+std::unique_ptr<Sampler> makeSampler (const SampleBuffer& sample, double engineRate = 44100.0, int channels = 2)
 {
     auto s = std::make_unique<Sampler>();
-    s->prepare (2, engineRate);
+    s->prepare (channels, engineRate);
     s->setSample (&sample);
     return s;
 }
@@ -299,10 +299,8 @@ TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
     const size_t block = 256;
     for (int loopMode : { 0, 1, 2 })
     {
-        auto both = makeSampler (stereo), byChannel = makeSampler (stereo), alone = makeSampler (rightOnly),
-             leftAlone = makeSampler (leftOnly);
-        alone->prepare (1, 44100.0);
-        leftAlone->prepare (1, 44100.0);
+        auto both = makeSampler (stereo), byChannel = makeSampler (stereo), alone = makeSampler (rightOnly, 44100.0, 1),
+             leftAlone = makeSampler (leftOnly, 44100.0, 1);
         const auto engines = { both.get(), byChannel.get(), alone.get(), leftAlone.get() };
         for (auto* s : engines)
         {
