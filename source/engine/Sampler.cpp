@@ -367,7 +367,7 @@ struct HeadRun
 };
 
 // The end and seam rules of one frame at the head's new position: updates the run's flags and
-// returns the frame's gain before the equal-power shaping. firstCrossfading is the channel's first
+// returns the frame's gain before the equal-power shaping. firstCrossfading is the voice's first
 // head's flag, which a second head follows.
 float frameGain (HeadRun& run, double position, size_t i, const ReadHead& head, bool isFirst, bool looping,
                  bool firstCrossfading, float loopCrossfade) noexcept
