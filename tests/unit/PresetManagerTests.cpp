@@ -255,7 +255,9 @@ TEST_F (PresetManagerTest, ASampleSavedAndRestoredManyTimesStaysTheSame)
         {
             // Another preset in between, so that the saved one is loaded from its file again.
             if (plugin.manager().currentPreset.load() != plugin.preset ("DEFAULT"))
+            {
                 ASSERT_TRUE (plugin.manager().loadPreset (plugin.preset ("DEFAULT")));
+            }
             ASSERT_TRUE (plugin.manager().loadPreset (plugin.preset ("CYCLE")));
             ASSERT_EQ (samplesOf (plugin), firstRestored) << "cycle " << cycle;
             ASSERT_TRUE (plugin.manager().savePreset ("Cycle", {}));
