@@ -15,7 +15,7 @@ void LEDContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
     if (parameter == nullptr)
         return;
-    view->values = DisplayCellMap::forTree (tree).cellsFor (parameter->index).values;
+    view->values = displayCells.cellsFor (parameter->index).values;
     view->valueCount = view->values != nullptr ? parameter->displayValueCount : 0;
 }
 

@@ -1,7 +1,7 @@
 #include "FireflyViewContainer.h"
 
-#include "../../dsp/DSPMath.h"
-#include "../kit/UIFont.h"
+#include "dsp/DSPMath.h"
+#include "ui/kit/UIFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ FireflyViewContainer::~FireflyViewContainer()
 
 void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    attachDisplayCells (DisplayCellMap::forTree (tree));
+    attachDisplayCells (displayCells);
 }
 
 void FireflyViewContainer::attachDisplayCells (const DisplayCellMap& cells)
