@@ -11,7 +11,7 @@ LEDContainer::LEDContainer (ParameterUI* ledParameter, std::string containerName
     needsRefresh = true;
 }
 
-void LEDContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void LEDContainer::attach (juce::AudioProcessorValueTreeState&)
 {
     if (parameter == nullptr)
         return;

@@ -11,7 +11,7 @@ PeakMeterContainer::PeakMeterContainer (ParameterUI* meterParameter, std::string
     needsRefresh = true;
 }
 
-void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState&)
 {
     if (parameter == nullptr)
         return;

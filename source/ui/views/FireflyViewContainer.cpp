@@ -37,7 +37,7 @@ FireflyViewContainer::~FireflyViewContainer()
         wing.reset();
 }
 
-void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState&)
 {
     attachDisplayCells (displayCells);
 }
