@@ -16,39 +16,23 @@ void CloudSampler::prepare (int channels, double rate)
 
 void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_t c, const CloudParameters& parameters)
 {
-    vec::zero (out, n);
-    if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size() || n == 0)
-        return;
+    if (c == 0)
+        moveCloud (pitch, n, parameters);
+    playGrains (out, nullptr, c, parameters.turbulence, parameters.volumeSpread);
+}
 
-    PassInputs inputs;
-    inputs.pass = Pass::cloud;
-    inputs.frames = n;
-    inputs.buffers = { pitch,           parameters.grainSizeMs, parameters.window, parameters.turbulence,
-                       parameters.position, parameters.rateHz,  parameters.volumeSpread };
-    if (replays (inputs, c))
-    {
-        replayGrains (out, n, c);
+void CloudSampler::moveCloud (const float* pitch, size_t n, const CloudParameters& parameters)
+{
+    startMoving (n);
+    if (heads.empty() || n == 0)
         return;
-    }
-    if (replaysWork (inputs, c))
-    {
-        replayGrainWork (out, n, c, parameters.turbulence, parameters.volumeSpread);
-        return;
-    }
-    beginPass (inputs, c, steadyGrainStarts (parameters.turbulence, parameters.volumeSpread, n));
-    clearGrainRecord();
 
     computePitchRates (pitch, n);
 
-    // Without a stereo offset every channel's sweep is channel 0's, which renders first in each
-    // sub-block: the other channels reuse it.
-    if (c == 0 || n != sweepFrames)
-    {
-        LfoParameters sweep;
-        sweep.rate = parameters.rateHz;
-        cloudLfo.render (lfoBuffer.data, n, c, sweep, nullptr);
-        sweepFrames = n;
-    }
+    // One sweep for every channel: the LFO's channel 0.
+    LfoParameters sweep;
+    sweep.rate = parameters.rateHz;
+    cloudLfo.render (lfoBuffer.data, n, 0, sweep, nullptr);
 
     // The span between the start and end points, shifted by the sample-offset modulation.
     const auto length = (double) sampleLength();
@@ -74,10 +58,9 @@ void CloudSampler::processCloud (float* out, const float* pitch, size_t n, size_
     const float latest = std::max (0.0f, (float) length - grainFrames);
     vec::clamp (play, play, n, 0.0f, latest);
 
-    heads[c].position = play[0];
-    renderGrains (out, play, 0, n, c, parameters.grainSizeMs, parameters.turbulence, parameters.volumeSpread);
+    heads[0].position = play[0];
+    moveGrains (play, 0, n, parameters.grainSizeMs);
 
-    heads[c].displayGain = 1.0f;
-    heads[c + (size_t) numChannels].displayGain = 0.0f;
-    endPass (c);
+    heads[0].displayGain = 1.0f;
+    heads[1].displayGain = 0.0f;
 }

@@ -23,12 +23,14 @@ class CloudSampler : public GranularSampler
 public:
     void prepare (int channels, double rate) override;
 
-    // Renders numFrames samples of one channel in cloud mode into out (overwritten).
+    // Sweeps the position and moves the grains around it over numFrames, for every channel; each
+    // channel then plays its own grains with playGrains.
+    void moveCloud (const float* pitch, size_t numFrames, const CloudParameters& parameters);
+    // One channel at a time, as GranularSampler::processGranular.
     void processCloud (float* out, const float* pitch, size_t numFrames, size_t channel, const CloudParameters& parameters);
 
     Lfo cloudLfo;
 
 private:
     FloatBuffer lfoBuffer, playPositions;
-    size_t sweepFrames = 0;
 };

@@ -136,7 +136,7 @@ void GranularSampler::prepare (int channels, double rate)
 {
     // The grains must exist before the base class resets the heads, which clears them.
     grains.assign ((size_t) (channels * grainsPerChannel), Grain {});
-    grainClock.assign ((size_t) channels, 0.0);
+    grainClock = 0.0;
     vec::zero (window.data, window.capacity);
     Sampler::prepare (channels, rate);
 }
@@ -144,78 +144,24 @@ void GranularSampler::prepare (int channels, double rate)
 void GranularSampler::resetHead (size_t h)
 {
     Sampler::resetHead (h);
-    if (h >= (size_t) numChannels || h >= grainClock.size())
+    // The grains follow the first head, the play position.
+    if (h != 0)
         return;
-    // Channel 0's grains restarted in its pass: another channel's own pass would restart its own.
-    if (recording())
-        workKept = false;
 
-    grainClock[h] = 0.0;
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    grainClock = 0.0;
+    for (auto& g : grains)
     {
-        const size_t index = h + j * (size_t) numChannels;
-        if (index >= grains.size())
-            break;
-        auto& g = grains[index];
         g.phase = kClearedPhase;
-        g.startPosition = 0.0f;
         g.offset = 0.0f;
-        g.amplitude = 0.0f;
+        // Each channel still plays the frames moved before the restart with its grains as they
+        // were: while moving, they are cleared after the channels' play (see playGrains).
+        if (! moving)
+        {
+            g.startPosition = 0.0f;
+            g.amplitude = 0.0f;
+        }
     }
-}
-
-void GranularSampler::keepState (size_t c, bool after) noexcept
-{
-    Sampler::keepState (c, after);
-    auto& kept = after ? grainsAfter : grainsBefore;
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-        kept.grains[j] = grains[c + j * (size_t) numChannels];
-    kept.clock = grainClock[c];
-    kept.wrapMode = wrapMode;
-}
-
-bool GranularSampler::matchesKeptState (size_t c) const noexcept
-{
-    if (! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
-        return false;
-    // The pan is only shown: it plays no part.
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-    {
-        const auto& a = grains[c + j * (size_t) numChannels];
-        const auto& b = grainsBefore.grains[j];
-        if (a.phase != b.phase || a.startPosition != b.startPosition || a.offset != b.offset || a.amplitude != b.amplitude)
-            return false;
-    }
-    return true;
-}
-
-bool GranularSampler::matchesKeptWork (size_t c) const noexcept
-{
-    if (! workKept || ! Sampler::matchesKeptState (c) || grainClock[c] != grainsBefore.clock || wrapMode != grainsBefore.wrapMode)
-        return false;
-    // The grains' starts and levels are drawn by each channel: what they were before plays a part
-    // in the channel's own reads only.
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-    {
-        const auto& a = grains[c + j * (size_t) numChannels];
-        const auto& b = grainsBefore.grains[j];
-        if (a.phase != b.phase || a.offset != b.offset)
-            return false;
-    }
-    return true;
-}
-
-void GranularSampler::takeKeptState (size_t c) noexcept
-{
-    Sampler::takeKeptState (c);
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-    {
-        auto& g = grains[c + j * (size_t) numChannels];
-        const float pan = g.pan;
-        g = grainsAfter.grains[j];
-        g.pan = pan;
-    }
-    grainClock[c] = grainsAfter.clock;
+    clearedAtEnd = moving;
 }
 
 void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
@@ -234,42 +180,31 @@ void GranularSampler::computePitchRates (const float* pitch, size_t n) noexcept
 void GranularSampler::processGranular (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n,
                                        size_t c, const GranularParameters& parameters)
 {
-    vec::zero (out, n);
-    if (heads.empty() || c >= (size_t) numChannels || c >= grainClock.size())
-        return;
+    if (c == 0)
+        moveGranular (gate, pitch, retrigger, n, parameters);
+    playGrains (out, nullptr, c, parameters.turbulence, parameters.volumeSpread);
+}
 
-    PassInputs inputs;
-    inputs.pass = Pass::granular;
-    inputs.frames = n;
-    inputs.buffers = { gate, pitch, retrigger, parameters.speed, parameters.grainSizeMs, parameters.turbulence, parameters.volumeSpread };
-    if (replays (inputs, c))
-    {
-        replayGrains (out, n, c);
+void GranularSampler::moveGranular (const float* gate, const float* pitch, const float* retrigger, size_t n,
+                                    const GranularParameters& parameters)
+{
+    startMoving (n);
+    if (heads.empty())
         return;
-    }
-    if (replaysWork (inputs, c))
-    {
-        replayGrainWork (out, n, c, parameters.turbulence, parameters.volumeSpread);
-        return;
-    }
-    // Random starts and levels set the channels apart: channel 1 is then not read ahead.
-    beginPass (inputs, c, steadyGrainStarts (parameters.turbulence, parameters.volumeSpread, n));
-    clearGrainRecord();
 
     computePitchRates (pitch, n);
     // The play position moves at the speed, whatever the note.
     vec::copy (parameters.speed != nullptr ? parameters.speed : ones.data, rates.data, n);
-    // The rates are no longer the pitch's.
-    ratesPitch = nullptr;
     ratesConstant = false;
 
-    auto& head = heads[c];
+    auto& head = heads[0];
     // Only ping-pong turns the head round; otherwise the speed's sign alone sets the direction.
     if (loopMode != 2)
         head.backward = false;
 
-    // A retrigger may restart the head and its grains: each stretch between two pulses is moved and
-    // rendered on its own, so that the new grains begin at the pulse's frame. Pulses are rare.
+    // A retrigger may restart the head and its grains: each stretch between two pulses is moved on
+    // its own, so that the new grains begin at the pulse's frame. Pulses are rare.
+    moving = true;
     const bool pulses = retrigger != nullptr && n > 1 && vec::anyAbove (retrigger + 1, n - 1, 0.0f);
     size_t segmentStart = 0;
     while (segmentStart < n)
@@ -280,7 +215,7 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
 
         computeLoopPoints (head);
         bool unity = false;
-        advanceReadHead (c, segmentStart, segmentEnd, gate, retrigger, true, positions.data, gains.data, unity);
+        advanceReadHead (0, segmentStart, segmentEnd, gate, retrigger, true, positions.data, gains.data, unity);
 
         // Grains sound only while the play position is playing: usually all through the stretch.
         size_t i = segmentStart;
@@ -294,16 +229,15 @@ void GranularSampler::processGranular (float* out, const float* gate, const floa
             while (runEnd < segmentEnd && gains[runEnd] != 0.0f)
                 ++runEnd;
             if (runEnd > i)
-                renderGrains (out, positions.data, i, runEnd, c, parameters.grainSizeMs, parameters.turbulence,
-                              parameters.volumeSpread);
+                moveGrains (positions.data, i, runEnd, parameters.grainSizeMs);
             i = runEnd;
         }
         segmentStart = segmentEnd;
     }
+    moving = false;
 
     head.displayGain = 1.0f;
-    heads[c + (size_t) numChannels].displayGain = 0.0f;
-    endPass (c);
+    heads[1].displayGain = 0.0f;
 }
 
 bool GranularSampler::steadyGrainStarts (const float* turbulence, const float* volumeSpread, size_t n) noexcept
@@ -312,36 +246,42 @@ bool GranularSampler::steadyGrainStarts (const float* turbulence, const float* v
            && (volumeSpread == nullptr || vec::equalsThroughout (volumeSpread, n, 0.0f));
 }
 
-void GranularSampler::clearGrainRecord() noexcept
+void GranularSampler::startMoving (size_t n) noexcept
 {
+    movedFrames = n;
     rangeCount = 0;
     startCount = 0;
-    recordedPlayPositions = nullptr;
-    workKept = true;
+    movedPlayPositions = nullptr;
+    clearedAtEnd = false;
 }
 
-void GranularSampler::replayGrains (float* out, size_t n, size_t c)
+bool GranularSampler::grainsAlike (size_t a, size_t b) const noexcept
 {
-    if (! takeSecondChannel (out, n, c))
-    {
-        for (size_t r = 0; r < rangeCount; ++r)
-        {
-            const auto [from, to] = grainRanges[r];
-            readGrains (out, from, to, c);
-        }
-    }
-    // The pans are drawn as this channel's own grains would have drawn them.
-    for (size_t d = 0; d < startCount; ++d)
-        grains[c + (grainStarts[d] & grainBit ? 1u : 0u) * (size_t) numChannels].pan = bipolarDraw();
-    takeKeptState (c);
-}
-
-void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const float* turbulence, const float* volumeSpread)
-{
-    vec::zero (out, n);
     const size_t channels = (size_t) numChannels;
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        const auto& x = grains[a + j * channels];
+        const auto& y = grains[b + j * channels];
+        if (x.startPosition != y.startPosition || x.amplitude != y.amplitude)
+            return false;
+    }
+    return true;
+}
 
-    // The channel's own grains as its draws leave them; everything else is channel 0's.
+bool GranularSampler::playGrains (float* out, float* second, size_t c, const float* turbulence, const float* volumeSpread)
+{
+    const size_t n = movedFrames;
+    vec::zero (out, n);
+    if (c >= (size_t) numChannels || heads.empty())
+        return false;
+
+    const size_t channels = (size_t) numChannels;
+    const bool alongside = second != nullptr && c + 1 < channels && steadyGrainStarts (turbulence, volumeSpread, n)
+                           && grainsAlike (c, c + 1);
+    if (alongside)
+        vec::zero (second, n);
+
+    // The channel's grains live in locals here: the buffers written could alias them.
     std::array<Grain, grainsPerChannel> own {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
         own[j] = grains[c + j * channels];
@@ -350,25 +290,45 @@ void GranularSampler::replayGrainWork (float* out, size_t n, size_t c, const flo
     for (size_t r = 0; r < rangeCount; ++r)
     {
         const auto [from, to] = grainRanges[r];
+        // Each grain in turn draws its starts and takes its read positions and window; then both are read.
         for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-            placeGrain (own[j], j, from, to, d, recordedPlayPositions, turbulence, volumeSpread);
-        readGrains (out, from, to, c);
+            placeGrain (own[j], j, from, to, d, movedPlayPositions, turbulence, volumeSpread);
+        readGrains (out, alongside ? second : nullptr, from, to, c);
     }
 
-    takeKeptState (c);
+    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
+    {
+        if (clearedAtEnd)
+        {
+            own[j].startPosition = 0.0f;
+            own[j].amplitude = 0.0f;
+        }
+        grains[c + j * channels] = own[j];
+    }
+    return alongside;
+}
+
+void GranularSampler::followGrains (size_t c) noexcept
+{
+    if (c == 0 || c >= (size_t) numChannels)
+        return;
+    // Every start draws a pan, whatever else it draws.
+    const size_t channels = (size_t) numChannels;
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
         auto& g = grains[c + j * channels];
-        g.startPosition = own[j].startPosition;
-        g.amplitude = own[j].amplitude;
-        g.displayAmplitude = own[j].displayAmplitude;
-        g.pan = own[j].pan;
+        const float pan = g.pan;
+        g = grains[c - 1 + j * channels];
+        g.pan = pan;
     }
+    for (size_t d = 0; d < startCount; ++d)
+        grains[c + (grainStarts[d] & grainBit ? 1u : 0u) * channels].pan = bipolarDraw();
 }
 
-void GranularSampler::readGrains (float* out, size_t from, size_t to, size_t c) noexcept
+void GranularSampler::readGrains (float* out, float* second, size_t from, size_t to, size_t c) noexcept
 {
-    readPairAndAdd (grainPositions[0].data, grainWindows[0].data, grainPositions[1].data, grainWindows[1].data, out, from, to, c);
+    readPairAndAdd (grainPositions[0].data, grainWindows[0].data, grainPositions[1].data, grainWindows[1].data, out, second,
+                    from, to, c);
 }
 
 void GranularSampler::placeGrain (Grain& g, size_t j, size_t from, size_t to, size_t& d,
@@ -419,14 +379,12 @@ void GranularSampler::startGrain (Grain& g, float playPosition, size_t i, const 
     if (turbulence != nullptr && turbulence[i] != 0.0f)
     {
         g.startPosition += bipolarDraw() * turbulence[i] * 0.5f * length;
-        unshareablePass();
     }
     g.amplitude = 1.0f;
     if (volumeSpread != nullptr && volumeSpread[i] != 0.0f)
     {
         const float level = 1.0f - Random::uniform01() * volumeSpread[i];
         g.amplitude = level * level;
-        unshareablePass();
     }
     g.pan = bipolarDraw();
 }
@@ -454,12 +412,12 @@ bool GranularSampler::clockSumsExact (double clock, float lowest, float highest,
     return std::ilogb (largest) + 1 < 53 + unit;
 }
 
-void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* grainSizeMs) noexcept
+void GranularSampler::runClock (size_t from, size_t to, const float* grainSizeMs) noexcept
 {
-    // One clock per channel, advancing by one cycle per grain length; a grain lasts one cycle.
+    // One clock for every channel, advancing by one cycle per grain length; a grain lasts one cycle.
     const size_t count = to - from;
     const auto cyclesPerMsFrame = (float) (1000.0 / sampleRate);
-    double clock = grainClock[c];
+    double clock = grainClock;
 
     if (grainSizeMs == nullptr || vec::isConstant (grainSizeMs + from, count))
     {
@@ -480,7 +438,7 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
             }
             vec::rampRounded (clockBuffer.data + from, wrap, clock, step);
             vec::rampRounded (clockBuffer.data + from + wrap, count - wrap, clock - 1.0 + (double) wrap * step, step);
-            grainClock[c] = end >= 1.0 ? end - 1.0 : end;
+            grainClock = end >= 1.0 ? end - 1.0 : end;
             return;
         }
         vec::set ((float) step, clockStep.data + from, count);
@@ -502,7 +460,7 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
             if (clock >= 1.0)
                 clock -= 1.0;
         }
-        grainClock[c] = clock;
+        grainClock = clock;
         return;
     }
 
@@ -542,11 +500,10 @@ void GranularSampler::runClock (size_t c, size_t from, size_t to, const float* g
         if (clock >= 1.0)
             clock -= 1.0;
     }
-    grainClock[c] = clock;
+    grainClock = clock;
 }
 
-void GranularSampler::renderGrains (float* out, const float* playPositions, size_t from, size_t to, size_t c,
-                                    const float* grainSizeMs, const float* turbulence, const float* volumeSpread)
+void GranularSampler::moveGrains (const float* playPositions, size_t from, size_t to, const float* grainSizeMs)
 {
     static_assert (grainsPerChannel == 2, "the windows below are made for two grains half a grain apart");
     if (to <= from)
@@ -556,21 +513,16 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     const size_t channels = (size_t) numChannels;
     const auto fileRatio = (float) ((sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate);
 
-    runClock (c, from, to, grainSizeMs);
+    runClock (from, to, grainSizeMs);
 
     // How far a grain reads on per frame: the same for both grains.
     const float steadyStep = fileRatio * pitchRates[from];
     if (! pitchRatesConstant)
         vec::mulC (pitchRates.data + from, fileRatio, readSteps.data + from, count);
 
-    if (recording())
-    {
-        grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
-        // Every render of a pass starts its grains at the same play positions.
-        if (recordedPlayPositions != nullptr && recordedPlayPositions != playPositions)
-            workKept = false;
-        recordedPlayPositions = playPositions;
-    }
+    grainRanges[rangeCount++] = { (uint32_t) from, (uint32_t) to };
+    movedPlayPositions = playPositions;
+    clearedAtEnd = false;
 
     // Where each grain starts anew: where its window phase is at or below the one before (its
     // clock wrapped), and at the first frame after a cleared grain.
@@ -579,7 +531,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
     const auto wraps = count > 1 ? anyWraps (clockBuffer.data + from, count - 1) : std::array<bool, 2> {};
     for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
     {
-        auto& g = grains[c + j * channels];
+        const auto& g = grains[j * channels];
         const uint16_t grainFlag = j == 0 ? 0 : grainBit;
         const float phaseShift = (float) ((size_t) grainsPerChannel - 1 - j) * 0.5f;
         const float* clock = clockBuffer.data;
@@ -589,7 +541,9 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             for (size_t i = from + 1; i < to; ++i)
                 if (shiftedPhase (clock[i - 1], phaseShift) >= shiftedPhase (clock[i], phaseShift))
                     grainStarts[startCount++] = (uint16_t) (i | grainFlag);
-        g.phase = shiftedPhase (clock[to - 1], phaseShift);
+        const float phase = shiftedPhase (clock[to - 1], phaseShift);
+        for (size_t c = 0; c < channels; ++c)
+            grains[c + j * channels].phase = phase;
         startsEnd[j] = startCount;
     }
 
@@ -611,9 +565,7 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             windowed = std::min (windowed + kWindowChunk, to);
         };
 
-        auto& g0 = grains[c];
-        auto& g1 = grains[c + channels];
-        float o0 = g0.offset, o1 = g1.offset;
+        float o0 = grains[0].offset, o1 = grains[channels].offset;
         float* offsets0 = grainOffsets (0);
         float* offsets1 = grainOffsets (1);
         size_t next0 = firstStart, next1 = startsEnd[0];
@@ -670,21 +622,12 @@ void GranularSampler::renderGrains (float* out, const float* playPositions, size
             offsets1[i] = o1;
             ++i;
         }
-        g0.offset = o0;
-        g1.offset = o1;
+        for (size_t c = 0; c < channels; ++c)
+        {
+            grains[c].offset = o0;
+            grains[c + channels].offset = o1;
+        }
     }
-
-    // Each grain in turn draws its starts and takes its read positions and window; then both are read.
-    size_t d = firstStart;
-    for (size_t j = 0; j < (size_t) grainsPerChannel; ++j)
-    {
-        // The grain's state lives in a local here: the buffers written could alias it.
-        auto& stored = grains[c + j * channels];
-        Grain g = stored;
-        placeGrain (g, j, from, to, d, playPositions, turbulence, volumeSpread);
-        stored = g;
-    }
-    readGrains (out, from, to, c);
 }
 
 void GranularSampler::publishGrains (bool show) noexcept

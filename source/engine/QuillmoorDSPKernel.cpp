@@ -367,6 +367,13 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
         auto& voice = *polySynth->voices[polySynth->getShownVoiceIndex()];
         storeDisplay (ParameterIds::PressureFeedback, 0, shown ? voice.pressure[0] : 0.0f);
         storeDisplay (ParameterIds::SlideFeedback, 0, shown ? voice.slide[0] : 0.0f);
+        // Nothing modulates the controller curves: the amount the engine bends with is the
+        // parameter's own, normalised as every modulated value is shown.
+        for (const int index : { ParameterIds::ModWheelCurve, ParameterIds::PressureCurve, ParameterIds::SlideCurve })
+        {
+            const auto& curve = *parameterList->getParameter (index);
+            storeDisplay (index, 0, (getParameterValue (index) - curve.minimum) / (curve.maximum - curve.minimum));
+        }
     }
 }
 

@@ -28,14 +28,6 @@ void coveredShare (const double* a, double origin, double span, bool downwards, 
     }
 }
 
-// Two heads move alike when every field but the display gain agrees.
-bool sameMotion (const ReadHead& a, const ReadHead& b) noexcept
-{
-    return a.position == b.position && a.backward == b.backward && a.enteredLoop == b.enteredLoop
-           && a.crossfading == b.crossfading && a.crossfadeStartFrame == b.crossfadeStartFrame && a.playing == b.playing
-           && a.start == b.start && a.end == b.end && a.loopStart == b.loopStart && a.crossfadePercent == b.crossfadePercent
-           && a.loopLength == b.loopLength;
-}
 // A finite double's bits: x = mantissa x 2^exponent, with the mantissa a whole number.
 struct DoubleBits
 {
@@ -131,20 +123,20 @@ void Sampler::setLoopCrossfade (float percent) noexcept { loopCrossfade = std::c
 void Sampler::prepare (int channels, double rate)
 {
     ProcessBlock::prepare (channels, rate);
-    heads.assign ((size_t) (2 * channels), ReadHead {});
-    previousGate.assign ((size_t) (2 * channels), 0.0f);
+    heads.assign (2, ReadHead {});
+    previousGate.assign (2, 0.0f);
     reset();
 }
 
 void Sampler::reset()
 {
-    replayChannel = 0;
+    headReads = {};
     for (size_t h = 0; h < heads.size(); ++h)
     {
         auto& head = heads[h];
         // A second head waits until its first head reaches the fade-out zone and starts it there;
         // were it marked as playing, it would start early, at the top of that sub-block.
-        head.playing = h < (size_t) numChannels;
+        head.playing = h == 0;
         head.crossfading = false;
         head.backward = false;
         head.displayGain = 0.0f;
@@ -185,7 +177,7 @@ void Sampler::resetHead (size_t h)
     auto& head = heads[h];
     computeLoopPoints (head);
 
-    const bool firstHead = h < (size_t) numChannels;
+    const bool firstHead = h == 0;
     double position;
     if (firstHead && ! head.crossfading)
         position = head.start;
@@ -203,21 +195,14 @@ bool Sampler::anyHeadPlaying() const noexcept
     return std::any_of (heads.begin(), heads.end(), [] (const ReadHead& h) { return h.playing; });
 }
 
-void Sampler::computeRates (const float* pitch, size_t n, size_t c) noexcept
+void Sampler::computeRates (const float* pitch, size_t n) noexcept
 {
-    // Every channel of a sub-block plays the same pitch, so the rates are computed once, for its
-    // first channel.
-    if (c != 0 && n == ratesLength && pitch == ratesPitch)
-        return;
-
     const float rootHz = noteToHz (rootNote);
     ratesConstant = vec::isConstant (pitch, n);
     if (ratesConstant)
         vec::set (noteToHz (pitch[0]) / rootHz, rates.data, n); // a held note without glide or bends
     else
         pitchRatios (pitch, rootHz, rates.data, n);
-    ratesLength = n;
-    ratesPitch = pitch;
 }
 
 void Sampler::pitchRatios (const float* pitch, float rootHz, float* ratios, size_t n) noexcept
@@ -235,155 +220,48 @@ void Sampler::pitchRatios (const float* pitch, float rootHz, float* ratios, size
     }
 }
 
-Sampler::Settings Sampler::currentSettings() const noexcept
-{
-    Settings s;
-    s.sample = sample;
-    s.length = sampleLength();
-    s.fileRate = sample != nullptr ? sample->sampleRate : 0.0;
-    s.rate = sampleRate;
-    s.offsetModulation = offsetModulation;
-    s.offset = offsetModulation != nullptr ? offsetModulation[0] : 0.0f;
-    s.loopMode = loopMode;
-    s.sampleStart = sampleStart;
-    s.sampleEnd = sampleEnd;
-    s.loopStart = loopStart;
-    s.loopCrossfade = loopCrossfade;
-    s.rootNote = rootNote;
-    s.retriggerMode = retriggerMode;
-    s.reverse = reverse;
-    return s;
-}
-
-bool Sampler::Settings::operator== (const Settings& o) const noexcept
-{
-    return sample == o.sample && length == o.length && fileRate == o.fileRate && rate == o.rate
-           && offsetModulation == o.offsetModulation && offset == o.offset && loopMode == o.loopMode
-           && sampleStart == o.sampleStart && sampleEnd == o.sampleEnd && loopStart == o.loopStart
-           && loopCrossfade == o.loopCrossfade && rootNote == o.rootNote && retriggerMode == o.retriggerMode && reverse == o.reverse;
-}
-
-void Sampler::beginPass (const PassInputs& inputs, size_t c, bool readSecondChannel) noexcept
-{
-    replayChannel = 0;
-    secondChannelReady = false;
-    recordingPass = c == 0 && numChannels > 1;
-    readingSecondChannel = recordingPass && numChannels == 2 && readSecondChannel;
-    if (! recordingPass)
-        return;
-    passInputs = inputs;
-    passSettings = currentSettings();
-    passShareable = true;
-    keepState (0, false);
-    if (readingSecondChannel)
-        vec::zero (secondChannelOut.data, inputs.frames);
-}
-
-void Sampler::endPass (size_t c) noexcept
-{
-    const bool readSecond = readingSecondChannel;
-    readingSecondChannel = false;
-    if (! recordingPass || c != 0)
-        return;
-    recordingPass = false;
-    // A pass with random draws of its own still leaves its work for the other channels.
-    keepState (0, true);
-    replayChannel = 1;
-    wholeReplay = passShareable;
-    secondChannelReady = readSecond && passShareable;
-}
-
-bool Sampler::takeSecondChannel (float* out, size_t n, size_t c) noexcept
-{
-    if (c != 1 || ! secondChannelReady)
-        return false;
-    secondChannelReady = false;
-    vec::copy (secondChannelOut.data, out, n);
-    return true;
-}
-
-bool Sampler::replays (const PassInputs& inputs, size_t c) noexcept
-{
-    if (c == 0 || c != replayChannel || ! wholeReplay || ! (inputs == passInputs) || ! (currentSettings() == passSettings)
-        || ! matchesKeptState (c))
-        return false;
-    replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
-    return true;
-}
-
-bool Sampler::replaysWork (const PassInputs& inputs, size_t c) noexcept
-{
-    if (c == 0 || c != replayChannel || ! (inputs == passInputs) || ! (currentSettings() == passSettings) || ! matchesKeptWork (c))
-        return false;
-    replayChannel = c + 1 < (size_t) numChannels ? c + 1 : 0;
-    return true;
-}
-
-void Sampler::keepState (size_t c, bool after) noexcept
-{
-    auto& kept = after ? keptAfter : keptBefore;
-    const size_t second = c + (size_t) numChannels;
-    kept.first = heads[c];
-    kept.second = heads[second];
-    kept.firstGate = previousGate[c];
-    kept.secondGate = previousGate[second];
-}
-
-bool Sampler::matchesKeptState (size_t c) const noexcept
-{
-    const size_t second = c + (size_t) numChannels;
-    return sameMotion (heads[c], keptBefore.first) && sameMotion (heads[second], keptBefore.second)
-           && previousGate[c] == keptBefore.firstGate && previousGate[second] == keptBefore.secondGate;
-}
-
-void Sampler::takeKeptState (size_t c) noexcept
-{
-    const size_t second = c + (size_t) numChannels;
-    heads[c] = keptAfter.first;
-    heads[second] = keptAfter.second;
-    previousGate[c] = keptAfter.firstGate;
-    previousGate[second] = keptAfter.secondGate;
-}
-
 void Sampler::process (float* out, const float* gate, const float* pitch, const float* retrigger, size_t n, size_t c)
 {
-    vec::zero (out, n);
-    if (heads.empty() || c >= (size_t) numChannels || n == 0)
-        return;
-
-    computeRates (pitch, n, c);
-
-    PassInputs inputs;
-    inputs.pass = Pass::plain;
-    inputs.frames = n;
-    inputs.buffers = { gate, pitch, retrigger };
-    if (replays (inputs, c))
+    if (c == 0)
     {
-        replayPlain (out, n, c);
+        processStereo (out, nullptr, gate, pitch, retrigger, n);
         return;
     }
-    beginPass (inputs, c);
+    vec::zero (out, n);
+    if (! heads.empty() && c < (size_t) numChannels)
+        readHeads (out, nullptr, n, c);
+}
 
-    const size_t channels = (size_t) numChannels;
-    std::array<size_t, 2> list { c, c + channels };
+void Sampler::processStereo (float* left, float* right, const float* gate, const float* pitch, const float* retrigger,
+                             size_t n)
+{
+    vec::zero (left, n);
+    if (right != nullptr)
+        vec::zero (right, n);
+    headReads = {};
+    if (heads.empty() || n == 0)
+        return;
+
+    computeRates (pitch, n);
+
+    std::array<size_t, 2> list { 0, 1 };
     size_t count = loopMode != 0 ? 2 : 1;
-    if (count == 2 && ! heads[list[0]].playing && heads[list[1]].playing)
+    if (count == 2 && ! heads[0].playing && heads[1].playing)
         std::swap (list[0], list[1]);
 
-    heads[c + channels].backward = loopMode == 2;
-    heads[c].backward = false;
+    heads[1].backward = loopMode == 2;
+    heads[0].backward = false;
 
-    plainSlots = {};
     bool partnerEnteredFadeOut = false;
     for (size_t k = 0; k < count; ++k)
     {
         const size_t h = list[k];
         auto& head = heads[h];
-        const size_t partner = h < channels ? h + channels : h - channels;
+        const size_t partner = 1 - h;
         float* headPositions = k == 0 ? positions.data : secondPositions.data;
         float* headGains = k == 0 ? gains.data : secondGains.data;
 
-        const bool runs = h < channels || heads[c].crossfading;
+        const bool runs = h == 0 || heads[0].crossfading;
         if (! runs)
         {
             head.displayGain = 0.0f;
@@ -419,28 +297,22 @@ void Sampler::process (float* out, const float* gate, const float* pitch, const 
         if (loopMode != 0 && inFadeOut && ! heads[partner].playing)
             resetHead (partner);
 
-        // Gains of 1 leave every sample as it is.
-        readAndAdd (headPositions, unity ? nullptr : headGains, out, s, n, c);
-        plainSlots[k] = { true, unity, s };
+        headReads[k] = { true, unity, s };
     }
-    endPass (c);
+    readHeads (left, right, n, 0);
 }
 
-void Sampler::replayPlain (float* out, size_t n, size_t c)
+void Sampler::readHeads (float* out, float* second, size_t n, size_t c) noexcept
 {
-    if (! takeSecondChannel (out, n, c))
+    for (size_t k = 0; k < headReads.size(); ++k)
     {
-        for (size_t k = 0; k < plainSlots.size(); ++k)
-        {
-            const auto& slot = plainSlots[k];
-            if (! slot.read)
-                continue;
-            const size_t s = slot.from;
-            readAndAdd (k == 0 ? positions.data : secondPositions.data,
-                        slot.unity ? nullptr : (k == 0 ? gains.data : secondGains.data), out, s, n, c);
-        }
+        const auto& read = headReads[k];
+        if (! read.read)
+            continue;
+        // Gains of 1 leave every sample as it is.
+        const float* weights = read.unity ? nullptr : (k == 0 ? gains.data : secondGains.data);
+        readAndAdd (k == 0 ? positions.data : secondPositions.data, weights, out, second, read.from, n, c);
     }
-    takeKeptState (c);
 }
 
 bool Sampler::eventFree (size_t from, size_t to, const float* gate, const float* retrigger, float gateBefore) noexcept
@@ -495,7 +367,7 @@ struct HeadRun
 };
 
 // The end and seam rules of one frame at the head's new position: updates the run's flags and
-// returns the frame's gain before the equal-power shaping. firstCrossfading is the channel's first
+// returns the frame's gain before the equal-power shaping. firstCrossfading is the voice's first
 // head's flag, which a second head follows.
 float frameGain (HeadRun& run, double position, size_t i, const ReadHead& head, bool isFirst, bool looping,
                  bool firstCrossfading, float loopCrossfade) noexcept
@@ -578,10 +450,10 @@ void passSeamsForward (const double* stepped, const ReadHead& head, bool follows
 bool Sampler::passSeams (size_t h, size_t from, size_t to, float* headPositions, float* headGains) noexcept
 {
     auto& head = heads[h];
-    const bool isFirst = h < (size_t) numChannels;
+    const bool isFirst = h == 0;
     const bool looping = loopMode != 0;
     // Nothing here moves the first head while a second head runs.
-    const bool firstCrossfading = heads[firstHeadOf (h)].crossfading;
+    const bool firstCrossfading = heads[0].crossfading;
     HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
 
     const double* stepped = positionsDouble.get();
@@ -630,9 +502,8 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
         return false;
     }
 
-    const size_t channels = (size_t) numChannels;
-    const size_t other = h < channels ? h + channels : h - channels;
-    const bool isFirst = h < channels;
+    const size_t other = 1 - h;
+    const bool isFirst = h == 0;
     const bool looping = loopMode != 0;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
     float gateBefore = previousGate[h];
@@ -683,7 +554,7 @@ bool Sampler::advanceReadHead (size_t h, size_t from, size_t to, const float* ga
     HeadRun run { head.playing, head.crossfading, head.crossfadePercent, head.crossfadeStartFrame };
     double position = head.position;
     const bool backward = head.backward;
-    const bool& firstCrossfading = heads[firstHeadOf (h)].crossfading;
+    const bool& firstCrossfading = heads[0].crossfading;
 
     auto store = [&] {
         head.position = position;
@@ -792,8 +663,7 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
     if (advanceInPlaceSteadily (h, from, to, gate, retrigger, headPositions))
         return true;
 
-    const size_t channels = (size_t) numChannels;
-    const size_t other = h < channels ? h + channels : h - channels;
+    const size_t other = 1 - h;
     const double rateRatio = (sample != nullptr ? sample->sampleRate : sampleRate) / sampleRate;
     const bool looping = loopMode != 0;
     const bool pingPong = loopMode == 2;
@@ -890,11 +760,11 @@ bool Sampler::advanceInPlace (size_t h, size_t from, size_t to, const float* gat
     return false;
 }
 
-void Sampler::readAndAdd (const float* pos, const float* weights, float* out, size_t from, size_t to, size_t c) noexcept
+void Sampler::readAndAdd (const float* pos, const float* weights, float* out, float* secondOut, size_t from, size_t to,
+                          size_t c) noexcept
 {
     const size_t n = to - from;
-    // Channel 0's pass also reads channel 1 through the same positions for the replay, when kept.
-    const bool both = readingSecondChannel && c == 0;
+    const bool both = secondOut != nullptr;
     const uint64_t length = sampleLength();
     if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
     {
@@ -907,12 +777,12 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
         {
             const auto channels = (size_t) sample->numChannels;
             const float* frames = sample->channels[c % channels];
-            const float* second = sample->channels[1 % channels];
+            const float* second = sample->channels[(c + 1) % channels];
             const int32_t* whole = readIndices.get() + from;
             const float* fraction = readFractions.data + from;
             SamplerPositions::splitPositions (pos + from, readIndices.get() + from, readFractions.data + from, n);
             float* o = out + from;
-            float* o2 = secondChannelOut.data + from;
+            float* o2 = both ? secondOut + from : nullptr;
             auto at = [&] (const float* f, size_t i) {
                 const float a = f[whole[i]];
                 return a + (f[whole[i] + 1] - a) * fraction[i];
@@ -967,8 +837,8 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
 
     for (size_t k = 0; k < (both ? 2u : 1u); ++k)
     {
-        float* target = k == 0 ? out : secondChannelOut.data;
-        readSample (pos, readOut.data, from, to, k == 0 ? c : 1);
+        float* target = k == 0 ? out : secondOut;
+        readSample (pos, readOut.data, from, to, c + k);
         if (weights == nullptr)
             vec::add (target + from, readOut.data + from, target + from, n);
         else
@@ -976,11 +846,11 @@ void Sampler::readAndAdd (const float* pos, const float* weights, float* out, si
     }
 }
 
-void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* pos1, const float* w1, float* out, size_t from,
-                              size_t to, size_t c) noexcept
+void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* pos1, const float* w1, float* out,
+                              float* secondOut, size_t from, size_t to, size_t c) noexcept
 {
     const size_t n = to - from;
-    const bool both = readingSecondChannel && c == 0;
+    const bool both = secondOut != nullptr;
     const uint64_t length = sampleLength();
     if (n > 0 && length > 0 && sample->numChannels > 0 && ! reverse)
     {
@@ -993,7 +863,7 @@ void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* p
         {
             const auto channels = (size_t) sample->numChannels;
             const float* frames = sample->channels[c % channels];
-            const float* second = sample->channels[1 % channels];
+            const float* second = sample->channels[(c + 1) % channels];
             int32_t* whole0 = readIndices.get() + from;
             int32_t* whole1 = secondReadIndices.get() + from;
             float* fraction0 = readFractions.data + from;
@@ -1003,7 +873,7 @@ void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* p
             const float* a0 = w0 + from;
             const float* a1 = w1 + from;
             float* o = out + from;
-            float* o2 = secondChannelOut.data + from;
+            float* o2 = both ? secondOut + from : nullptr;
             auto at = [] (const float* f, int32_t k, float fraction) {
                 const float a = f[k];
                 return a + (f[k + 1] - a) * fraction;
@@ -1043,8 +913,8 @@ void Sampler::readPairAndAdd (const float* pos0, const float* w0, const float* p
             return;
         }
     }
-    readAndAdd (pos0, w0, out, from, to, c);
-    readAndAdd (pos1, w1, out, from, to, c);
+    readAndAdd (pos0, w0, out, secondOut, from, to, c);
+    readAndAdd (pos1, w1, out, secondOut, from, to, c);
 }
 
 void Sampler::readSample (const float* pos, float* out, size_t from, size_t to, size_t c) const noexcept
@@ -1091,7 +961,7 @@ void Sampler::publishReadHeads() noexcept
     const auto length = (double) sampleLength();
     for (int k = 0; k < count; ++k)
     {
-        const auto& head = heads[(size_t) k * (size_t) numChannels];
+        const auto& head = heads[(size_t) k];
         shownHeads[(size_t) (2 * k)].store ((float) (head.position / length), std::memory_order_relaxed);
         shownHeads[(size_t) (2 * k + 1)].store (head.displayGain, std::memory_order_relaxed);
     }

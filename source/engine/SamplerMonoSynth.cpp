@@ -605,40 +605,50 @@ void SamplerMonoSynth::renderEngine (float* out, size_t n, size_t channel)
 {
     using namespace ParameterIds;
 
-    if (samplerMode != 1 && samplerMode != 2)
+    // The engine moves its heads and grains once per sub-block, in channel 0's call, which reads
+    // channel 1 alongside into secondChannel where it can. With grains, each channel still makes
+    // its own random draws in its own call, after channel 0 of every voice has made theirs.
+    const bool grains = samplerMode == 1 || samplerMode == 2;
+    const float* turbulence = grains ? parameterBuffer (InnerTurbulence) : nullptr;
+    const float* volumeSpread = grains ? parameterBuffer (VolumeSpread) : nullptr;
+    if (channel == 0)
+    {
+        float* second = numChannels == 2 ? secondChannel.data : nullptr;
+        if (! grains)
+        {
+            engine.processStereo (out, second, gate.buffer.data, pitch.data, retrigger.data, n);
+        }
+        else
+        {
+            const float* grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
+            if (samplerMode == 1)
+                engine.moveGranular (gate.buffer.data, pitch.data, retrigger.data, n,
+                                     { parameterBuffer (GranularSpeed), grainSize, turbulence, volumeSpread });
+            else
+                engine.moveCloud (pitch.data, n,
+                                  { grainSize, parameterBuffer (CloudWindow), turbulence, parameterBuffer (CloudPosition),
+                                    parameterBuffer (CloudRate), volumeSpread });
+            if (! engine.playGrains (out, second, 0, turbulence, volumeSpread))
+                second = nullptr;
+        }
+        secondChannelRead = second != nullptr;
+        return;
+    }
+
+    if (channel == 1 && secondChannelRead)
+    {
+        if (grains)
+            engine.followGrains (1);
+        vec::copy (secondChannel.data, out, n);
+    }
+    else if (grains)
+    {
+        engine.playGrains (out, nullptr, channel, turbulence, volumeSpread);
+    }
+    else
     {
         engine.process (out, gate.buffer.data, pitch.data, retrigger.data, n, channel);
-        return;
     }
-
-    // Both channels read the same grain sizes: channel 0 checks them against the engine's range,
-    // and channel 1 takes what it found (and forgets it, so that a lone later call looks again).
-    const float* grainSize = channel == 1 ? checkedGrainSize : nullptr;
-    checkedGrainSize = nullptr;
-    if (grainSize == nullptr)
-        grainSize = clampedParameterBuffer (GrainSize, n, 4.0f, 2000.0f);
-    if (channel == 0)
-        checkedGrainSize = grainSize;
-
-    if (samplerMode == 1)
-    {
-        GranularParameters granular;
-        granular.speed = parameterBuffer (GranularSpeed);
-        granular.grainSizeMs = grainSize;
-        granular.turbulence = parameterBuffer (InnerTurbulence);
-        granular.volumeSpread = parameterBuffer (VolumeSpread);
-        engine.processGranular (out, gate.buffer.data, pitch.data, retrigger.data, n, channel, granular);
-        return;
-    }
-
-    CloudParameters cloud;
-    cloud.grainSizeMs = grainSize;
-    cloud.window = parameterBuffer (CloudWindow);
-    cloud.turbulence = parameterBuffer (InnerTurbulence);
-    cloud.position = parameterBuffer (CloudPosition);
-    cloud.rateHz = parameterBuffer (CloudRate);
-    cloud.volumeSpread = parameterBuffer (VolumeSpread);
-    engine.processCloud (out, pitch.data, n, channel, cloud);
 }
 
 void SamplerMonoSynth::render (float* out, size_t n, size_t channel)

@@ -160,8 +160,9 @@ private:
     // How many of offsetModulation's first frames are known to hold +0: nothing has moved the
     // sample offset since they were cleared.
     size_t offsetHeldAtZero = 0;
-    // The grain sizes channel 0 of the granular engines checked, for channel 1; null otherwise.
-    const float* checkedGrainSize = nullptr;
+    // Channel 1 of the engine, when channel 0's call read it alongside its own.
+    FloatBuffer secondChannel;
+    bool secondChannelRead = false;
     bool wasActive = true;
     bool cataloguesBound = false;
     std::atomic<float> shownEnvelope { 0.0f };

@@ -159,8 +159,9 @@ void SamplerPolySynth::renderStereo (float* left, float* right, size_t n)
     }
     else
     {
-        // The engines run channel 0 of every voice, then channel 1 of every voice: they may draw
-        // random numbers and keep per-channel caches in that order. Each voice keeps its channel 0
+        // The fronts run channel 0 of every voice, then channel 1 of every voice: the grain engines
+        // draw random numbers for each channel in its own call, so the draws keep that order (each
+        // engine moves once, in channel 0's call, for both channels). Each voice keeps its channel 0
         // until its channel 1 is there, and then filters and places both at once. Each output is
         // summed in voice order, as before, and the delay does not feed the voices, so it can wait
         // for both.

@@ -384,7 +384,12 @@ bool PresetManager::deletePreset (Preset* preset)
 
     const auto name = preset->name;
     if (currentPreset.load() == preset)
+    {
+        // The sound stays as it is, with no preset that holds it: the header shows it as unsaved.
         currentPreset.store (nullptr);
+        modified.store (true);
+        headerRefresh.store (true);
+    }
     if (selectedPreset.load() == preset)
         selectedPreset.store (nullptr);
 

@@ -85,7 +85,8 @@ public:
     bool savePreset (juce::String name, std::vector<juce::String> categories);
 
     // Deletes a user preset's file (and a copy of the same name in the product folder), rescans
-    // and saves the favourites. The current preset stays current unless it was the one deleted.
+    // and saves the favourites. The current preset stays current unless it was the one deleted; then
+    // there is none, the sound counts as modified and the header is asked to show it so.
     bool deletePreset (Preset* preset);
 
     // Hands the favourites text ("DIRECTORY/NAME" lines) to the delegate.

@@ -10,12 +10,48 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace
 {
 // Integer formats deliver 32-bit integers with the sample in the top bits.
 constexpr float kFixedToFloat = 1.0f / 2147483648.0f;
 constexpr int kExportBitsPerSample = 24;
+
+// Writes the sample as integers on the reader's scale (a full-scale integer is 2^31, as
+// kFixedToFloat reads it), rounded to the file's 24 bits and clamped at full scale. A sample read
+// back from such a file is written again bit for bit, so saving and restoring it any number of
+// times never changes it. (The framework's float writer scales by 2^31 - 1, which moves every value
+// above half scale one step down on each save.)
+bool writeFixed (juce::AudioFormatWriter& writer, const SampleBuffer& sample)
+{
+    constexpr int chunk = 4096;
+    constexpr float steps = 8388608.0f; // 2^23
+    std::vector<int> scratch (static_cast<size_t> (chunk * sample.numChannels));
+    const int* channels[SampleBuffer::maxChannels + 1] {};
+    for (int c = 0; c < sample.numChannels; ++c)
+        channels[c] = scratch.data() + c * chunk;
+
+    for (uint64_t done = 0; done < sample.length;)
+    {
+        const auto n = static_cast<int> (std::min<uint64_t> (chunk, sample.length - done));
+        for (int c = 0; c < sample.numChannels; ++c)
+        {
+            auto* out = scratch.data() + c * chunk;
+            const float* in = sample.channels[c] + done;
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = std::isfinite (in[i]) ? in[i] : 0.0f;
+                const float step = std::clamp (std::nearbyint (v * steps), -steps, steps - 1.0f);
+                out[i] = static_cast<int> (step) * 256;
+            }
+        }
+        if (! writer.write (channels, n))
+            return false;
+        done += static_cast<uint64_t> (n);
+    }
+    return true;
+}
 } // namespace
 
 bool SampleBufferAdapter::loadFromReader (std::unique_ptr<juce::AudioFormatReader> reader)
@@ -111,8 +147,7 @@ std::string SampleBufferAdapter::exportBase64Wav() const
             return;
         stream.release(); // the writer owns it now
 
-        const float* channels[SampleBuffer::maxChannels] = { sample.channels[0], sample.channels[1] };
-        written = writer->writeFromFloatArrays (channels, sample.numChannels, static_cast<int> (sample.length));
+        written = writeFixed (*writer, sample);
         writer.reset(); // completes the header
     });
 

@@ -40,25 +40,43 @@ std::unique_ptr<juce::XmlElement> xmlFromChunk (const void* data, int sizeInByte
         return {};
     return juce::parseXML (juce::String::fromUTF8 (text, count));
 }
+
+// The chunk's elements with their attributes, which is all a restore reads of them. Text, which a
+// parameter tree cannot hold, is left out here rather than handed to the tree's own conversion.
+juce::ValueTree parameterTreeOf (const juce::XmlElement& xml)
+{
+    juce::ValueTree tree (xml.getTagName());
+    for (const auto* child : xml.getChildIterator())
+    {
+        if (child->isTextElement())
+            continue;
+        juce::ValueTree node (child->getTagName());
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+            node.setProperty (child->getAttributeName (i), child->getAttributeValue (i), nullptr);
+        tree.appendChild (node, nullptr);
+    }
+    return tree;
+}
 } // namespace
 
 juce::ValueTree PluginProcessor::makeRestorableState (const juce::ValueTree& source)
 {
+    // What this build knows is applied; the rest is skipped, so that a state from another version
+    // (a parameter more, one renamed) still brings back every value they share. A parameter that
+    // is named twice takes its first value.
     std::vector<std::optional<double>> stored (hostParameterIds.size());
 
     for (const auto& child : source)
     {
         if (! child.hasType (kParameterType))
-            return {};
+            continue;
 
         const auto id = child.getProperty (kId).toString();
         const auto position = (size_t) std::distance (hostParameterIds.begin(), std::find (hostParameterIds.begin(), hostParameterIds.end(), id));
         if (position == hostParameterIds.size() || stored[position].has_value())
-            return {};
+            continue;
 
         stored[position] = finiteNumber (child.getProperty (kValue));
-        if (! stored[position].has_value())
-            return {};
     }
 
     juce::ValueTree state (valueTreeState->state.getType());
@@ -102,14 +120,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState->state.getType().toString()))
         return;
 
-    // Everything is checked before anything changes: a chunk is applied whole or not at all.
-    for (const auto* child : xml->getChildIterator())
-        if (child->isTextElement())
-            return;
-
-    const auto state = makeRestorableState (juce::ValueTree::fromXml (*xml));
-    if (! state.isValid())
-        return;
+    const auto state = makeRestorableState (parameterTreeOf (*xml));
 
     kernel->resetPending.store (true);
     valueTreeState->replaceState (state);

@@ -114,8 +114,9 @@ protected:
 
     // The tree to hand to the parameter tree for a restored or loaded state: one "PARAM" per host
     // parameter in host order, each value snapped to what its parameter will hold, and for
-    // parameters the source leaves out their current value. Invalid when the source holds anything
-    // but "PARAM" children with distinct host parameter ids and finite numeric values.
+    // parameters the source leaves out their current value. Children that are not "PARAM", ids this
+    // build does not know and values that are not finite numbers are skipped; an id named twice
+    // takes its first value.
     juce::ValueTree makeRestorableState (const juce::ValueTree& source);
 
 private:

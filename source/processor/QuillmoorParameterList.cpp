@@ -102,9 +102,9 @@ QuillmoorParameterList::QuillmoorParameterList() : ParameterList (ParameterIds::
     add (SlideDestination1,     "SlideDestination1",      controllerDestinations,                                    0,     0);
     add (SlideAmount2,          "SlideAmount2",           bipolarPercent,                                            0,     0);
     add (SlideDestination2,     "SlideDestination2",      controllerDestinations,                                    0,     0);
-    add (ModWheelCurve,         "ModWheelCurve",          curve,                                                     0,     0);
-    add (PressureCurve,         "PressureCurve",          curve,                                                     0,     0);
-    add (SlideCurve,            "SlideCurve",             curve,                                                     0,     0);
+    add (ModWheelCurve,         "ModWheelCurve",          curve,                                                     0,     1);
+    add (PressureCurve,         "PressureCurve",          curve,                                                     0,     1);
+    add (SlideCurve,            "SlideCurve",             curve,                                                     0,     1);
     add (SlideMode,             "SlideMode",              slideMode,                                                 1,     0);
     addUI (ModWheelFeedback,    "ModWheelFeedback",                                                                         1);
     addUI (PressureFeedback,    "PressureFeedback",                                                                         1);

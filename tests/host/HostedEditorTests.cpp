@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 // JUCE-internal on Linux; runDispatchLoopUntil exists only where modal loops are permitted.
 namespace juce
@@ -105,6 +107,100 @@ TEST (HostedVst3Editor, OpensAtItsDefaultSizeAndPaints)
     EXPECT_NE (image.getPixelAt (10, 61).getARGB(), 0xff1d1d1du);
 
     editor.reset();
+    instance.reset();
+}
+
+namespace
+{
+// A host state holding only a sample (a sine of the given length and channel count), in the
+// plug-in's own layout, wrapped as JUCE's VST3 host keeps a plug-in's component state.
+juce::MemoryBlock hostStateWithSample (double seconds, int channels)
+{
+    // A 16-bit PCM WAV file, written by hand: the host has no audio file formats of its own.
+    const auto frames = (int) (seconds * 44100.0);
+    const auto dataBytes = (juce::uint32) (frames * channels * 2);
+    juce::MemoryOutputStream wav;
+    wav.write ("RIFF", 4);
+    wav.writeInt ((int) (36 + dataBytes));
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1);
+    wav.writeShort ((short) channels);
+    wav.writeInt (44100);
+    wav.writeInt (44100 * channels * 2);
+    wav.writeShort ((short) (channels * 2));
+    wav.writeShort (16);
+    wav.write ("data", 4);
+    wav.writeInt ((int) dataBytes);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            wav.writeShort ((short) std::lround (16000.0 * std::sin (0.03 * i)));
+    juce::XmlElement parameters ("Parameters");
+    parameters.setAttribute ("sample_data", juce::Base64::toBase64 (wav.getData(), wav.getDataSize()));
+    parameters.setAttribute ("PresetName", "Default");
+    parameters.setAttribute ("HasPresetBeenModified", 1);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (parameters, chunk);
+
+    juce::XmlElement wrapped ("VST3PluginState");
+    wrapped.createNewChildElement ("IComponent")->addTextElement (chunk.toBase64Encoding());
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (wrapped, state);
+    return state;
+}
+
+double energyOfANote (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    double energy = 0.0;
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+        midi.clear();
+        energy += buffer.getRMSLevel (0, 0, 256);
+    }
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    buffer.clear();
+    instance.processBlock (buffer, midi);
+    return energy;
+}
+} // namespace
+
+// The sample changing under the open editor, between stereo and mono and from very long to very
+// short, as restored projects change it: the window keeps painting and the instrument keeps playing.
+TEST (HostedVst3Editor, SurvivesTheSampleChangingBetweenStereoAndMono)
+{
+    if (! displayAvailable())
+        GTEST_SKIP() << "needs a display";
+
+    auto instance = instantiate (44100.0, 256);
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 256);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    const auto window = showOnScreen (*editor);
+    ASSERT_NE (window, "0");
+
+    const std::vector<std::pair<double, int>> samples { { 20.0, 2 }, { 0.05, 1 }, { 2.0, 2 }, { 2.0, 1 }, { 0.05, 2 }, { 20.0, 1 } };
+    for (const auto& [seconds, channels] : samples)
+    {
+        SCOPED_TRACE (juce::String (seconds) + " s, " + juce::String (channels) + " channel(s)");
+        const auto state = hostStateWithSample (seconds, channels);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessagesFor (120);
+        EXPECT_GT (energyOfANote (*instance), 0.01);
+        pumpMessagesFor (60);
+    }
+
+    const auto image = captureWindow (window, "hosted-editor-after-sample-changes");
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), editor->getWidth());
+
+    editor.reset();
+    instance->releaseResources();
     instance.reset();
 }
 

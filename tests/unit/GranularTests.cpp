@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -329,7 +330,7 @@ TEST (GranularEngine, GrainSizeChangingEveryFrameSoundsTheSameInAnyBlockLength)
             e.retrigger[0] = 0.0f;
             result.insert (result.end(), out.begin(), out.end());
         }
-        result.push_back ((float) e.engine.grainClock[0]);
+        result.push_back ((float) e.engine.grainClock);
         return result;
     };
     const auto whole = run (512);
@@ -533,7 +534,7 @@ TEST (GranularEngine, EachChannelPlaysExactlyAsWithInputsOfItsOwn)
 {
     // Channel 1 given the very buffers of channel 0, against channel 1 given copies of them, in both
     // grain modes: through note starts, a retrigger inside a block, backward play, turbulence and
-    // spread for a while, and a restart of one channel's grains that sets the channels apart.
+    // spread for a while, and a restart of the second head.
     const size_t frames = 30000;
     std::vector<float> left (frames), right (frames);
     for (size_t i = 0; i < frames; ++i)
@@ -675,14 +676,98 @@ TEST (GranularEngine, ChannelsDrawingGrainsOfTheirOwnEndInTheStateOfTheirOwnPass
             for (const auto& grain : engine.grains)
                 state.insert (state.end(),
                               { grain.phase, grain.startPosition, grain.offset, grain.amplitude, grain.displayAmplitude, grain.pan });
-            for (double clock : engine.grainClock)
-                state.push_back ((float) clock);
+            state.push_back ((float) engine.grainClock);
         }
         return state;
     };
 
     for (bool cloud : { false, true })
         EXPECT_EQ (render (cloud, false), render (cloud, true)) << (cloud ? "cloud" : "granular");
+}
+
+TEST (GranularEngine, EachChannelOfOnePassPlaysAsItsChannelAlone)
+{
+    // Both channels moved once and read side by side, or one after the other, against a
+    // one-channel engine on that channel of the sample alone, in both grain modes: through a note
+    // start, a retrigger inside a block, backward play and grain sizes that change every frame.
+    // Without turbulence or spread the draws (pans only) play no part in the sound.
+    const size_t frames = 30000;
+    std::vector<float> left (frames), right (frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        left[i] = (float) i / (float) frames;
+        right[i] = std::sin ((float) i * 0.003f);
+    }
+    const SampleBuffer stereo = stereoSample (left, right, 48000.0);
+    SampleBuffer leftOnly = stereo, rightOnly = stereo;
+    leftOnly.numChannels = rightOnly.numChannels = 1;
+    rightOnly.channels[0] = right.data();
+
+    for (bool cloud : { false, true })
+    {
+        CloudSampler together, byChannel, leftAlone, rightAlone;
+        CloudSampler* engines[] = { &together, &byChannel, &leftAlone, &rightAlone };
+        const SampleBuffer* samples[] = { &stereo, &stereo, &leftOnly, &rightOnly };
+        for (size_t k = 0; k < 4; ++k)
+        {
+            engines[k]->setSample (samples[k]);
+            engines[k]->prepare (k < 2 ? 2 : 1, kRate);
+            engines[k]->setLoopMode (2);
+            engines[k]->setLoopStart (30.0f);
+        }
+
+        std::vector<float> gate (kBlock), retrigger (kBlock), pitch (kBlock, 62.0f), speed (kBlock), grainMs (kBlock),
+            position (kBlock, 0.3f), window (kBlock, 0.2f), rate (kBlock, 3.0f);
+        std::vector<float> outLeft (kBlock), outRight (kBlock), oneLeft (kBlock), oneRight (kBlock), aloneLeft (kBlock),
+            aloneRight (kBlock);
+        for (size_t b = 0; b < 60; ++b)
+        {
+            std::fill (retrigger.begin(), retrigger.end(), 0.0f);
+            for (size_t i = 0; i < kBlock; ++i)
+            {
+                gate[i] = 1.0f;
+                speed[i] = b < 30 ? 1.5f : -2.0f;
+                grainMs[i] = b >= 20 && b < 25 ? 30.0f + (float) i * 0.1f : 40.0f;
+            }
+            retrigger[b == 0 ? 0 : 90] = b == 0 || b == 40 ? 1.0f : 0.0f;
+
+            const GranularParameters granular { speed.data(), grainMs.data(), nullptr, nullptr };
+            const CloudParameters sweep { grainMs.data(), window.data(), nullptr, position.data(), rate.data(), nullptr };
+            if (cloud)
+                together.moveCloud (pitch.data(), kBlock, sweep);
+            else
+                together.moveGranular (gate.data(), pitch.data(), retrigger.data(), kBlock, granular);
+            ASSERT_TRUE (together.playGrains (outLeft.data(), outRight.data(), 0, nullptr, nullptr));
+            together.followGrains (1);
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                float* one = c == 0 ? oneLeft.data() : oneRight.data();
+                CloudSampler& alone = c == 0 ? leftAlone : rightAlone;
+                float* own = c == 0 ? aloneLeft.data() : aloneRight.data();
+                if (cloud)
+                {
+                    byChannel.processCloud (one, pitch.data(), kBlock, c, sweep);
+                    alone.processCloud (own, pitch.data(), kBlock, 0, sweep);
+                }
+                else
+                {
+                    byChannel.processGranular (one, gate.data(), pitch.data(), retrigger.data(), kBlock, c, granular);
+                    alone.processGranular (own, gate.data(), pitch.data(), retrigger.data(), kBlock, 0, granular);
+                }
+            }
+            for (size_t i = 0; i < kBlock; ++i)
+            {
+                const auto where = [&] { return (cloud ? "cloud" : "granular") + std::string (", block ") + std::to_string (b)
+                                                + ", frame " + std::to_string (i); };
+                ASSERT_EQ (outLeft[i], aloneLeft[i]) << where();
+                ASSERT_EQ (outRight[i], aloneRight[i]) << where();
+                ASSERT_EQ (oneLeft[i], aloneLeft[i]) << where();
+                ASSERT_EQ (oneRight[i], aloneRight[i]) << where();
+            }
+        }
+        EXPECT_GT (maxAbs (outRight, 0, kBlock), 0.01f) << (cloud ? "cloud" : "granular");
+    }
 }
 
 TEST (GrainDisplay, RecordsListEveryGrainOfEveryChannelGrainByGrain)

@@ -193,10 +193,6 @@ TEST (HostState, BadChunksLeaveTheInstanceUnchanged)
         std::memcpy (chunk.getData(), head, std::strlen (head));
         return chunk;
     };
-    auto param = [] (const char* id, const char* value) {
-        return kVolumeChange + "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
-    };
-
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "empty", juce::MemoryBlock() },
         { "eight bytes", juce::MemoryBlock (good.getData(), 8) },
@@ -208,18 +204,6 @@ TEST (HostState, BadChunksLeaveTheInstanceUnchanged)
         { "random bytes after the mark", randomBytes (4096, "VC2!\xf8\x0f\x00\x00") },
         { "not XML", chunkOf ("Volume = -12") },
         { "root Settings", chunkOf (stateXml (kVolumeChange, "Settings")) },
-        { "non-numeric value", chunkOf (stateXml (param ("FilterCutoff", "abc"))) },
-        { "number with a unit", chunkOf (stateXml (param ("FilterCutoff", "500Hz"))) },
-        { "empty value", chunkOf (stateXml (param ("FilterCutoff", ""))) },
-        { "NaN", chunkOf (stateXml (param ("FilterCutoff", "nan"))) },
-        { "infinity", chunkOf (stateXml (param ("FilterCutoff", "-inf"))) },
-        { "overflow", chunkOf (stateXml (param ("FilterCutoff", "1e999"))) },
-        { "missing value", chunkOf (stateXml (kVolumeChange + "<PARAM id=\"FilterCutoff\"/>")) },
-        { "unknown id", chunkOf (stateXml (param ("NoSuchParameter", "1"))) },
-        { "UI-only id", chunkOf (stateXml (param ("Peak", "1"))) },
-        { "same id twice", chunkOf (stateXml (param ("Volume", "-6"))) },
-        { "another element", chunkOf (stateXml (kVolumeChange + "<SETTING id=\"FilterCutoff\" value=\"500\"/>")) },
-        { "stray text", chunkOf (stateXml (kVolumeChange + "stray")) },
     };
 
     for (const auto& [what, chunk] : cases)
@@ -235,6 +219,64 @@ TEST (HostState, BadChunksLeaveTheInstanceUnchanged)
 
     a.restore (good);
     EXPECT_NEAR (a.plain ("Volume"), -12.0f, 0.1f) << "the good chunk that the cases were cut from applies";
+}
+
+// A project saved by another version of the plug-in may name a parameter this build lacks or hold
+// a value it cannot use: what it knows is applied, with the sample and the preset name.
+TEST (HostState, PartsOfAChunkThisBuildCannotUseAreSkippedAndTheRestApplies)
+{
+    auto param = [] (const char* id, const char* value) {
+        return kVolumeChange + "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+    };
+    const std::vector<std::pair<const char*, juce::String>> cases {
+        { "unknown id", param ("NoSuchParameter", "1") },
+        { "renamed id", param ("FilterCutoffHz", "500") },
+        { "UI-only id", param ("Peak", "1") },
+        { "same id twice", param ("Volume", "-6") },
+        { "non-numeric value", param ("FilterCutoff", "abc") },
+        { "number with a unit", param ("FilterCutoff", "500Hz") },
+        { "empty value", param ("FilterCutoff", "") },
+        { "NaN", param ("FilterCutoff", "nan") },
+        { "infinity", param ("FilterCutoff", "-inf") },
+        { "overflow", param ("FilterCutoff", "1e999") },
+        { "missing value", kVolumeChange + "<PARAM id=\"FilterCutoff\"/>" },
+        { "missing parameter", kVolumeChange },
+        { "another element", kVolumeChange + "<SETTING id=\"FilterCutoff\" value=\"500\"/>" },
+        { "stray text", kVolumeChange + "stray" },
+    };
+
+    for (const auto& [what, params] : cases)
+    {
+        Instance a;
+        a.set ("FilterCutoff", 1000);
+        a.set ("Glide", 300);
+        const float cutoff = a.plain ("FilterCutoff");
+        a.processor.presetManager->modified.store (true);
+        a.processor.kernel->resetPending.store (false);
+
+        // Every other value of the state, as another instance saved it.
+        Instance other;
+        other.set ("Glide", 1200);
+        other.set ("PreFilterDrive", 12);
+        auto tree = other.processor.copyState();
+        tree.removeChild (tree.getChildWithProperty ("id", "Volume"), nullptr);
+        tree.removeChild (tree.getChildWithProperty ("id", "FilterCutoff"), nullptr);
+        tree.setProperty ("sample_data", "UklGRg==", nullptr);
+        tree.setProperty ("PresetName", "Lead", nullptr);
+        tree.setProperty ("HasPresetBeenModified", "0", nullptr);
+        auto xml = tree.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        ASSERT_TRUE (xml.endsWith ("</Parameters>")) << what;
+        xml = xml.dropLastCharacters (13) + params + "</Parameters>";
+
+        a.restore (chunkOf (xml));
+        EXPECT_NEAR (a.plain ("Volume"), -12.0f, 0.1f) << what << ": the first value of the known id";
+        EXPECT_EQ (a.plain ("FilterCutoff"), cutoff) << what << ": keeps its value";
+        EXPECT_EQ (a.plain ("Glide"), other.plain ("Glide")) << what;
+        EXPECT_EQ (a.plain ("PreFilterDrive"), other.plain ("PreFilterDrive")) << what;
+        EXPECT_EQ (a.parser->restored, (std::vector<juce::String> { "UklGRg==" })) << what << ": the sample is restored";
+        EXPECT_FALSE (a.processor.presetManager->modified.load()) << what;
+        EXPECT_TRUE (a.processor.kernel->resetPending.load()) << what;
+    }
 }
 
 TEST (HostState, AcceptedVariantsOfAChunk)
@@ -315,6 +357,6 @@ TEST (HostState, RestoredStatesAndPresetsNeverStartARecording)
     a.processor.kernel->resetPending.store (false);
     preset.getChildWithProperty ("id", "Volume").setProperty ("value", "nan", nullptr);
     a.processor.loadPresetState (preset);
-    EXPECT_EQ (a.normalisedValues(), before) << "a preset with a value that is no number changes nothing";
-    EXPECT_FALSE (a.processor.kernel->resetPending.load());
+    EXPECT_EQ (a.normalisedValues(), before) << "a value that is no number leaves its parameter as it was";
+    EXPECT_NEAR (a.plain ("Volume"), -24.0f, 0.1f);
 }

@@ -628,6 +628,52 @@ TEST_F (HeaderPresetActions, DeleteRemovesOnlyACurrentUserPreset)
     EXPECT_TRUE (Folders::userPresets().findChildFiles (juce::File::findFiles, false).isEmpty());
 }
 
+// Deleting the preset the sound came from leaves the sound and no preset: the header shows it as an
+// unsaved sound, the USER folder's panel counts what is left, and only SAVE AS can save it now.
+TEST_F (HeaderPresetActions, DeletingTheCurrentPresetLeavesAnUnsavedSoundWithNoPreset)
+{
+    ASSERT_TRUE (manager().savePreset ("Soft Keys", { "keys" }));
+    header().setPresetList (manager().getFilteredPresets());
+
+    auto* userFolder = manager().userDirectory;
+    ASSERT_NE (userFolder, nullptr);
+    EXPECT_TRUE (clickRow (browser().directoryList, browser().directoryModel.indexOfItem (userFolder)));
+    EXPECT_TRUE (clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD"))));
+    ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
+    editor().timerCallback();
+    EXPECT_EQ (header().presetNameButton.getButtonText(), "MY PAD");
+    EXPECT_EQ (browser().packInfoView.countLabel.getText(), "2 presets");
+    EXPECT_TRUE (browser().saveButton.isEnabled());
+    EXPECT_TRUE (browser().deleteButton.isEnabled());
+    const auto sound = parameterValues();
+
+    click (browser().deleteButton);
+    click (browser().confirmDialog.confirmButton);
+    editor().timerCallback();
+
+    EXPECT_FALSE (Folders::userPresets().getChildFile ("My Pad.qmprs").exists());
+    EXPECT_EQ (manager().currentPreset.load(), nullptr);
+    EXPECT_EQ (header().presetNameButton.getButtonText(), "*DEFAULT");
+    EXPECT_EQ (browser().packInfoView.countLabel.getText(), "1 preset");
+    EXPECT_FALSE (browser().saveButton.isEnabled());
+    EXPECT_FALSE (browser().deleteButton.isEnabled());
+    EXPECT_EQ (browser().presetList.getNumSelectedRows(), 0);
+    EXPECT_EQ (parameterValues(), sound) << "the sound itself does not change";
+
+    // SAVE AS still saves the sound, which makes the new preset current again.
+    EXPECT_TRUE (browser().saveAsButton.isEnabled());
+    click (browser().saveAsButton);
+    browser().saveAsDialog.nameField.setText ("Rescued", true);
+    uitest::pumpMessagesFor (30);
+    click (browser().saveAsDialog.saveButton);
+    EXPECT_TRUE (Folders::userPresets().getChildFile ("Rescued.qmprs").existsAsFile());
+    ASSERT_NE (preset ("RESCUED"), nullptr);
+    EXPECT_EQ (manager().currentPreset.load(), preset ("RESCUED"));
+    EXPECT_TRUE (browser().saveButton.isEnabled());
+    EXPECT_TRUE (browser().deleteButton.isEnabled());
+    EXPECT_EQ (browser().packInfoView.countLabel.getText(), "2 presets");
+}
+
 TEST_F (HeaderPresetActions, StarIsInTheSettingsFileBeforeTheBrowserCloses)
 {
     click (header().presetNameButton);

@@ -250,7 +250,7 @@ TEST (PresetBrowserDialogs, ConfirmReportsItsModeAndHidesOnlyWithADelegate)
 
     dialog.setMode (ConfirmDialog::overwriteMode);
     EXPECT_EQ (dialog.confirmButton.getButtonText(), "SAVE");
-    EXPECT_EQ (dialog.message.getText(), "Are your sure you want to overwrite this preset?");
+    EXPECT_EQ (dialog.message.getText(), "Are you sure you want to overwrite this preset?");
     EXPECT_EQ (dialog.confirmButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff00b8f8));
     dialog.setVisible (true);
     click (dialog.confirmButton);

@@ -59,7 +59,7 @@ TEST (PresetBrowserPackPanel, ShowsTheFolderNameCountAndDescriptionWithoutChangi
     Pack single (1);
     single.folder.image = juce::Image (juce::Image::ARGB, 8, 8, true);
     panel.update (&single.folder);
-    EXPECT_EQ (panel.countLabel.getText(), "1 presets");
+    EXPECT_EQ (panel.countLabel.getText(), "1 preset");
     EXPECT_TRUE (panel.image.isVisible());
 
     Pack empty (0);

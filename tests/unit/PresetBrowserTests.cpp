@@ -160,7 +160,7 @@ TEST_F (PresetBrowserTest, ShowPresetSelectsItsRowOnceAndEnablesSaveAndDeleteOnl
     const auto& panel = browser->packInfoView;
     EXPECT_TRUE (panel.isVisible());
     EXPECT_EQ (panel.nameLabel.getText(), "User Presets");
-    EXPECT_EQ (panel.countLabel.getText(), "1 presets");
+    EXPECT_EQ (panel.countLabel.getText(), "1 preset");
     EXPECT_EQ (panel.descriptionLabel.getText(), "Your own amazing presets!");
     ASSERT_TRUE (panel.image.isVisible());
     EXPECT_EQ (panel.image.getImage().getWidth(), 480);

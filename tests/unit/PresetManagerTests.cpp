@@ -180,6 +180,93 @@ TEST_F (PresetManagerTest, AFreshRootListsOnlyDefaultUnderThePseudoFolders)
     EXPECT_TRUE (manager.listChanged.load());
 }
 
+// A sample is rounded to the file's 24 bits by its first save; from then on every save and restore,
+// of the host state or of a preset file, gives it back bit for bit, so that a project saved and
+// reopened many times keeps its sample.
+TEST_F (PresetManagerTest, ASampleSavedAndRestoredManyTimesStaysTheSame)
+{
+    using Channels = std::vector<std::vector<float>>;
+    const auto samplesOf = [] (Plugin& plugin) {
+        Channels channels;
+        static_cast<QuillmoorDSPKernel&> (*plugin.processor->kernel).sampleStore.read ([&] (const SampleBuffer& s) {
+            for (int c = 0; c < s.numChannels; ++c)
+                channels.emplace_back (s.channels[c], s.channels[c] + s.length);
+        });
+        return channels;
+    };
+    struct Shape
+    {
+        const char* what;
+        int channels;
+        std::function<float (size_t)> value; // none: the built-in sample
+    };
+    constexpr size_t frames = 4410;
+    const Shape shapes[] = {
+        { "built-in sample", 2, {} },
+        { "full-scale square", 2, [] (size_t i) { return (i / 50) % 2 == 0 ? 1.0f : -1.0f; } },
+        { "ramp from -1 to +1", 1, [] (size_t i) { return -1.0f + 2.0f * (float) i / (float) (frames - 1); } },
+        { "loud sine", 2, [] (size_t i) { return 0.97f * std::sin (0.013f * (float) i); } },
+    };
+    constexpr float step = 1.0f / 8388608.0f;
+
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.what);
+        Plugin plugin;
+        if (shape.value)
+            plugin.loadSample (frames, shape.value, 44100.0, shape.channels);
+        const auto original = samplesOf (plugin);
+
+        // Host state.
+        juce::MemoryBlock state;
+        plugin.processor->getStateInformation (state);
+        Channels firstRestored;
+        juce::MemoryBlock firstSaved;
+        for (int cycle = 0; cycle < 5; ++cycle)
+        {
+            plugin.processor->setStateInformation (state.getData(), (int) state.getSize());
+            const auto restored = samplesOf (plugin);
+            plugin.processor->getStateInformation (state);
+            if (cycle == 0)
+            {
+                firstRestored = restored;
+                firstSaved = state;
+                continue;
+            }
+            ASSERT_EQ (restored, firstRestored) << "cycle " << cycle;
+            ASSERT_EQ (state, firstSaved) << "cycle " << cycle;
+        }
+
+        // The first save keeps every value within one step, full scale clamped rather than wrapped.
+        ASSERT_EQ (firstRestored.size(), original.size());
+        for (size_t c = 0; c < original.size(); ++c)
+        {
+            ASSERT_EQ (firstRestored[c].size(), original[c].size());
+            for (size_t i = 0; i < original[c].size(); ++i)
+                ASSERT_NEAR (firstRestored[c][i], original[c][i], step) << c << "/" << i;
+        }
+
+        // A preset file, saved, loaded and saved again.
+        ASSERT_TRUE (plugin.manager().savePreset ("Cycle", {}));
+        const auto file = Folders::userPresets().getChildFile ("Cycle.qmprs");
+        juce::MemoryBlock firstFile;
+        ASSERT_TRUE (file.loadFileAsData (firstFile));
+        for (int cycle = 1; cycle < 5; ++cycle)
+        {
+            // Another preset in between, so that the saved one is loaded from its file again.
+            if (plugin.manager().currentPreset.load() != plugin.preset ("DEFAULT"))
+                ASSERT_TRUE (plugin.manager().loadPreset (plugin.preset ("DEFAULT")));
+            ASSERT_TRUE (plugin.manager().loadPreset (plugin.preset ("CYCLE")));
+            ASSERT_EQ (samplesOf (plugin), firstRestored) << "cycle " << cycle;
+            ASSERT_TRUE (plugin.manager().savePreset ("Cycle", {}));
+            juce::MemoryBlock saved;
+            ASSERT_TRUE (file.loadFileAsData (saved));
+            ASSERT_EQ (saved, firstFile) << "cycle " << cycle;
+        }
+        file.deleteFile();
+    }
+}
+
 TEST_F (PresetManagerTest, SaveRescanLoadAndDeleteAUserPreset)
 {
     Plugin plugin;

@@ -67,7 +67,7 @@ TEST (ProductDesign, SixPagesOfTitledColouredSectionsWithTheirShares)
         { "MODULATION",
           { { "LFO 1", 10.0f, 0xff54bd61, false, { 1, 3, 3, 3 } },
             { "LFO 2", 10.0f, 0xff00b8f8, false, { 1, 3, 3, 3 } },
-            { "ASSIGNBLE EG", 12.0f, 0xffffa600, false, { 1, 1, 1, 1 } } } },
+            { "ASSIGNABLE EG", 12.0f, 0xffffa600, false, { 1, 1, 1, 1 } } } },
         { "MOTION",
           { { "", 2.0f, 0xff2ac3f9, false, { 1, 1 } },
             { "MOTION SEQUENCER", 6.0f, 0xff00b8f8, false, { 1 } },

@@ -14,6 +14,7 @@
 #include "ui/views/FilterContainer.h"
 #include "ui/views/PerformanceView.h"
 #include "ui/views/SampleViewContainer.h"
+#include "ui/views/SimpleCurveContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,108 @@ TEST_F (ProductEditor, SampleViewShowsTheCurrentSampleAtOnceAndTheVoicesReadHead
         return recorded != 777u && shownLength() == recorded;
     })) << "the finished recording becomes the sample and the view shows it";
     EXPECT_GT (recorded, 0u);
+}
+
+// Every way the sample changes under an open editor (a loaded file, a restored state) may change
+// its channel count and length by far; the next tick must neither draw nor zoom over the storage
+// of the sample before, which its owner has freed.
+TEST_F (ProductEditor, SampleChangesBetweenMonoAndStereoOfAnyLengthKeepTheSamplePageWorking)
+{
+    // A host state that holds a sample of the given shape, made by another instance.
+    const auto stateWithSample = [] (size_t frames, int channels) {
+        ProcessorHarness other;
+        other.loadSample (frames, [] (size_t i) { return 0.5f * std::sin ((float) i * 0.01f); }, 44100.0, channels);
+        juce::MemoryBlock state;
+        other.processor->getStateInformation (state);
+        return state;
+    };
+    const auto shortFrames = (size_t) (0.05 * 44100.0);
+    const auto longFrames = (size_t) (20.0 * 44100.0);
+    const auto monoShortState = stateWithSample (shortFrames, 1);
+    const auto stereoLongState = stateWithSample (longFrames, 2);
+
+    openEditor();
+    editor->setSize (1400, 590);
+    auto* view = editor->sampleViewContainer;
+    ASSERT_NE (view, nullptr);
+    auto& window = view->getSampleView().getWindow();
+
+    struct Change
+    {
+        const char* how;
+        std::function<void()> apply;
+        unsigned channels;
+        uint64_t frames;
+    };
+    const auto sine = [] (size_t i) { return 0.5f * std::sin ((float) i * 0.01f); };
+    const std::vector<Change> changes {
+        { "stereo file, 20 s", [&] { harness.loadSample (longFrames, sine, 44100.0, 2); }, 2, longFrames },
+        { "mono file, 0.05 s", [&] { harness.loadSample (shortFrames, sine, 44100.0, 1); }, 1, shortFrames },
+        { "stereo state, 20 s", [&] { processor().setStateInformation (stereoLongState.getData(), (int) stereoLongState.getSize()); }, 2, longFrames },
+        { "mono state, 0.05 s", [&] { processor().setStateInformation (monoShortState.getData(), (int) monoShortState.getSize()); }, 1, shortFrames },
+        { "stereo file, 0.05 s", [&] { harness.loadSample (shortFrames, sine, 44100.0, 2); }, 2, shortFrames },
+        { "mono file, 20 s", [&] { harness.loadSample (longFrames, sine, 44100.0, 1); }, 1, longFrames },
+    };
+
+    for (const bool reversed : { false, true })
+    {
+        harness.setParameter ("Reverse", reversed ? 1.0f : 0.0f);
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE (std::string (change.how) + (reversed ? ", reversed" : ""));
+            change.apply();
+            editor->timerCallback();
+
+            ASSERT_EQ (view->getSampleView().getSampleLength(), change.frames);
+            ASSERT_EQ (window.getChannelCount(), change.channels);
+            for (size_t c = change.channels; c < SampleWindow::maxChannelCount; ++c)
+            {
+                EXPECT_EQ (window.getWaveform (c).getChannel(), nullptr) << "channel " << c;
+                EXPECT_EQ (window.getWaveform (c).getLength(), 0u) << "channel " << c;
+            }
+
+            // Zooming and reversing recompute every waveform, shown or not; then the page paints.
+            view->getSampleView().visibleRangeChanged (0.25f, 0.5f, 0.3f);
+            view->getSampleView().setReverse (! reversed);
+            view->getSampleView().setReverse (reversed);
+            view->getSampleView().resetZoom();
+            editor->timerCallback();
+            const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+            EXPECT_TRUE (snapshot.isValid());
+
+            // And the instrument still plays the new sample.
+            harness.setParameter ("SampleStart", 0.0f);
+            const auto sound = harness.render (2048, { { 0, juce::MidiMessage::noteOn (1, 60, 1.0f) },
+                                                      { 1536, juce::MidiMessage::noteOff (1, 60) } });
+            EXPECT_GT (measure::rms (sound, 0, 1536), 1.0e-4);
+        }
+    }
+}
+
+// The three controller curve editors get the amount the engine bends with, as they draw it.
+TEST_F (ProductEditor, CurveEditorsReadTheCurveAmountTheEngineUses)
+{
+    openEditor();
+    struct Case
+    {
+        int index;
+        const char* id;
+        float amount;
+    };
+    for (const auto& c : { Case { ModWheelCurve, "ModWheelCurve", 0.5f }, Case { PressureCurve, "PressureCurve", -0.95f },
+                           Case { SlideCurve, "SlideCurve", 0.25f } })
+    {
+        SCOPED_TRACE (c.id);
+        auto* curve = dynamic_cast<SimpleCurveContainer*> (editor->containers.at (c.index).get());
+        ASSERT_NE (curve, nullptr);
+        ASSERT_NE (curve->view->modulatedCell, nullptr) << "the editor has a cell to read";
+
+        harness.setParameter (c.id, c.amount);
+        renderBlock();
+        editor->timerCallback();
+        EXPECT_NEAR (curve->view->modulatedCell->load(), (c.amount + 0.95f) / 1.9f, 1.0e-5f);
+        EXPECT_NEAR (curve->view->modulatedAmount, c.amount, 1.0e-5f) << "the curve drawn is the one the engine uses";
+    }
 }
 
 TEST_F (ProductEditor, MotionSequencerGetsLengthRandomnessAndThePlayedStep)

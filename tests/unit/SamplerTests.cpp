@@ -45,10 +45,10 @@ std::vector<float> play (Sampler& s, float note, size_t frames, size_t block = 5
     return out;
 }
 
-std::unique_ptr<Sampler> makeSampler (const SampleBuffer& sample, double engineRate = 44100.0)
+std::unique_ptr<Sampler> makeSampler (const SampleBuffer& sample, double engineRate = 44100.0, int channels = 2)
 {
     auto s = std::make_unique<Sampler>();
-    s->prepare (2, engineRate);
+    s->prepare (channels, engineRate);
     s->setSample (&sample);
     return s;
 }
@@ -275,9 +275,10 @@ TEST (Sampler, SilentWithoutASampleOrWithEndAtZeroButShortSamplesPlay)
 
 TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
 {
-    // The second channel of an engine that renders both channels, against an engine that renders
-    // the second channel only, through note starts and ends, retriggers, glides, loop seams and a
-    // restart of one channel's head that sets the two channels apart.
+    // Each channel of an engine that renders both channels in one pass, and the second channel of
+    // one that renders them one at a time, against a one-channel engine that plays that channel of
+    // the sample alone, through note starts and ends, retriggers, glides, loop seams and a restart
+    // of the second head.
     const size_t frames = 20000;
     std::vector<float> left (frames), right (frames);
     for (size_t i = 0; i < frames; ++i)
@@ -291,12 +292,17 @@ TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
     stereo.numChannels = 2;
     stereo.length = frames;
     stereo.sampleRate = 48000.0;
+    SampleBuffer leftOnly = stereo, rightOnly = stereo;
+    leftOnly.numChannels = rightOnly.numChannels = 1;
+    rightOnly.channels[0] = right.data();
 
     const size_t block = 256;
     for (int loopMode : { 0, 1, 2 })
     {
-        auto both = makeSampler (stereo), alone = makeSampler (stereo);
-        for (auto* s : { both.get(), alone.get() })
+        auto both = makeSampler (stereo), byChannel = makeSampler (stereo), alone = makeSampler (rightOnly, 44100.0, 1),
+             leftAlone = makeSampler (leftOnly, 44100.0, 1);
+        const auto engines = { both.get(), byChannel.get(), alone.get(), leftAlone.get() };
+        for (auto* s : engines)
         {
             s->setLoopMode (loopMode);
             s->setLoopStart (40.0f);
@@ -305,7 +311,7 @@ TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
 
         // Two pitch buffers taken in turn, so that each block's pitch is a buffer of its own.
         std::vector<float> gate (block), retrigger (block), pitches[2] = { std::vector<float> (block), std::vector<float> (block) };
-        std::vector<float> out (block), mine (block);
+        std::vector<float> out (block), mine (block), outLeft (block), mineLeft (block), oneAtATime (block);
         float gateNow = 0.0f;
         for (size_t b = 0; b < 160; ++b)
         {
@@ -326,19 +332,25 @@ TEST (Sampler, EachChannelPlaysExactlyAsItWouldAlone)
             }
             if (b == 60)
                 retrigger[200] = 1.0f; // a pulse of a legato note
-            for (auto* s : { both.get(), alone.get() })
+            for (auto* s : engines)
                 s->retriggerMode = b == 60;
             if (b == 130)
-                for (auto* s : { both.get(), alone.get() })
+                for (auto* s : engines)
                     s->resetHead (1);
 
-            both->process (out.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
-            both->process (out.data(), gate.data(), pitch.data(), retrigger.data(), block, 1);
-            alone->process (mine.data(), gate.data(), pitch.data(), retrigger.data(), block, 1);
+            both->processStereo (outLeft.data(), out.data(), gate.data(), pitch.data(), retrigger.data(), block);
+            byChannel->process (oneAtATime.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
+            byChannel->process (oneAtATime.data(), gate.data(), pitch.data(), retrigger.data(), block, 1);
+            alone->process (mine.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
+            leftAlone->process (mineLeft.data(), gate.data(), pitch.data(), retrigger.data(), block, 0);
             for (size_t i = 0; i < block; ++i)
+            {
                 ASSERT_EQ (out[i], mine[i]) << "loop mode " << loopMode << ", block " << b << ", frame " << i;
+                ASSERT_EQ (oneAtATime[i], mine[i]) << "loop mode " << loopMode << ", block " << b << ", frame " << i;
+                ASSERT_EQ (outLeft[i], mineLeft[i]) << "loop mode " << loopMode << ", block " << b << ", frame " << i;
+            }
+            ASSERT_EQ (both->heads[0].position, alone->heads[0].position);
             ASSERT_EQ (both->heads[1].position, alone->heads[1].position);
-            ASSERT_EQ (both->heads[3].position, alone->heads[3].position);
         }
     }
 }

@@ -61,9 +61,9 @@ struct BoundList
 TEST (UiKitLayoutDropdown, ItemTextsComeFromTheOptionsOrFromTheTextCallback)
 {
     Parameter plain (0, "Mode", 0, 3, 0, Int);
-    DropdownListContainer fromOptions (&plain, "mode", { "LowPass", "HighPass", "LFO", "Notch", "x" }, {});
-    EXPECT_EQ (fromOptions.itemTexts, juce::StringArray ({ "Low Pass", "High Pass", "L F O", "Notch", "x" }));
-    ASSERT_EQ (fromOptions.comboBox.getNumItems(), 5);
+    DropdownListContainer fromOptions (&plain, "mode", { "LowPass", "HighPass", "LFO", "Notch", "x", "Tan H" }, {});
+    EXPECT_EQ (fromOptions.itemTexts.joinIntoString ("|"), "Low Pass|High Pass|L F O|Notch|x|Tan H");
+    ASSERT_EQ (fromOptions.comboBox.getNumItems(), 6);
     EXPECT_EQ (fromOptions.comboBox.getItemId (0), 1);
     EXPECT_EQ (fromOptions.comboBox.getItemText (2), "L F O");
 

@@ -158,7 +158,7 @@ TEST (ViewsDoubleFilter, EngineValuesDrawTheModulatedCurveAndFillTheLabels)
     DoubleFilterFixture f;
     f.showViewAt (440, 200);
     uitest::snapshotOf (f.view());
-    f.parameters.cell (0)[0] = 69.0f; // the note of 440 Hz
+    f.parameters.cell (0)[0] = 440.0f; // in Hz, as the engine publishes it
     f.parameters.cell (1)[0] = 6.0f;
     f.container->refresh();
     EXPECT_TRUE (f.view().responsePath.isEmpty()) << "a changed engine value clears the cached curves";

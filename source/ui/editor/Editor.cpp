@@ -77,8 +77,7 @@ Editor::Editor (PluginProcessor& p, PluginDesign* d, ContainerBuilder* b)
     colourDestinationLists();
 
     header->presetManager = presetManager;
-    auto* current = presetManager->currentPreset.load();
-    header->setPresetName (current != nullptr ? current->name : juce::String ("DEFAULT"));
+    header->setPresetName (currentPresetName());
     header->delegate = this;
 
     builder.reset();
@@ -393,8 +392,7 @@ void Editor::timerCallback()
     if (presetManager->listChanged.exchange (false))
         refreshPresetList();
     if (presetManager->headerRefresh.exchange (false))
-        if (auto* current = presetManager->currentPreset.load())
-            header->setPresetName (current->name);
+        header->setPresetName (currentPresetName());
 
     header->setUndoEnabled (processor.undoManager.canUndo());
     header->setRedoEnabled (processor.undoManager.canRedo());
@@ -522,8 +520,19 @@ void Editor::savePresetAs (juce::String name, std::vector<juce::String> categori
 
 void Editor::deletePreset (Preset* preset)
 {
-    if (presetManager->deletePreset (preset))
-        header->setPresetList (presetManager->getFilteredPresets());
+    // The preset object goes with its file; its folder stays.
+    auto* folder = preset != nullptr ? preset->directory : nullptr;
+    if (! presetManager->deletePreset (preset))
+        return;
+    header->setPresetList (presetManager->getFilteredPresets());
+    if (presetManager->currentPreset.load() == nullptr)
+        header->browser->showNoPreset (folder);
+}
+
+juce::String Editor::currentPresetName() const
+{
+    auto* current = presetManager->currentPreset.load();
+    return current != nullptr ? current->name : juce::String ("DEFAULT");
 }
 
 void Editor::categoriesChanged (std::vector<juce::String> categories)

@@ -113,6 +113,8 @@ protected:
 
 private:
     void buildContainer (int index, ParameterBase& parameter, ContainerBuilder& builder);
+    // The current preset's name, or "DEFAULT" when there is no current preset.
+    juce::String currentPresetName() const;
     void colourDestinationLists();
     void chooseInitialSize();
 

@@ -133,7 +133,7 @@ QuillmoorDesign::QuillmoorDesign() : PluginDesign (1400, 590, 0.5f, 1.2f)
                                    LayoutGroup ({ cell (EnvelopeAmount1, 1.0f, 2.0f) }, 1.0f),
                                    LayoutGroup ({ cell (EnvelopeDestination2, 1.0f, 2.0f) }, 1.0f),
                                    LayoutGroup ({ cell (EnvelopeAmount2, 1.0f, 2.0f) }, 1.0f) },
-                                 "ASSIGNBLE EG", juce::Colour (kOrange));
+                                 "ASSIGNABLE EG", juce::Colour (kOrange));
     addPage ({ placed (lfo1, 10.0f), placed (lfo2, 10.0f), placed (envelope, 12.0f) }, "MODULATION");
 
     auto* motionLeft = addSection ({ LayoutGroup ({ cell (MotionSeqState), cell (MotionSeqMode),

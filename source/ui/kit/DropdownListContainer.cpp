@@ -13,7 +13,8 @@ juce::String DropdownListContainer::readableText (const std::string& optionName)
     for (size_t i = 0; i < optionName.size(); ++i)
     {
         const char c = optionName[i];
-        if (i > 0 && c >= 'A' && c <= 'Z')
+        // A capital that already follows a space ("Tan H") needs no second one.
+        if (i > 0 && c >= 'A' && c <= 'Z' && text.back() != ' ')
             text += ' ';
         text += c;
     }

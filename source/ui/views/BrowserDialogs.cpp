@@ -64,7 +64,7 @@ void ConfirmDialog::setMode (int newMode)
     mode = newMode;
     const bool overwrite = mode == overwriteMode;
     confirmButton.setButtonText (overwrite ? "SAVE" : "DELETE");
-    message.setText (overwrite ? "Are your sure you want to overwrite this preset?" : "Are you sure you want to delete this preset?",
+    message.setText (overwrite ? "Are you sure you want to overwrite this preset?" : "Are you sure you want to delete this preset?",
                      juce::dontSendNotification);
     confirmButton.setColour (juce::TextButton::textColourOnId, overwrite ? kAccent : kCoral);
 }

@@ -332,7 +332,8 @@ void DoubleFilterView::paint (juce::Graphics& g)
 
         if (hasModulatedCurve())
         {
-            const std::array<float, 2> playedFrequency { noteToHz (lastDisplayValues[0]), noteToHz (lastDisplayValues[3]) };
+            // The engine publishes its playing frequencies in Hz, as the filter view reads them.
+            const std::array<float, 2> playedFrequency { lastDisplayValues[0], lastDisplayValues[3] };
             const std::array<float, 2> playedResonance { lastDisplayValues[1], lastDisplayValues[4] };
             const std::array<float, 2> playedGain { lastDisplayValues[2], lastDisplayValues[5] };
             modulatedPath = makeResponsePath (playedFrequency, playedResonance, playedGain);

@@ -144,6 +144,19 @@ void PresetBrowser::showPreset (Preset* preset)
     }
 }
 
+void PresetBrowser::showNoPreset (PresetDirectory* folder)
+{
+    {
+        const juce::ScopedValueSetter<bool> quiet (selectingQuietly, true);
+        presetList.deselectAllRows();
+    }
+    saveButton.setEnabled (false);
+    deleteButton.setEnabled (false);
+    for (auto& button : categoriesSelector.buttons)
+        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
+    packInfoView.update (folder);
+}
+
 void PresetBrowser::showFilter (PresetObject* directory, const juce::String& searchText)
 {
     searchField.setText (searchText, false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Preset;
+class PresetDirectory;
 class PresetObject;
 
 // The overlay in which the user picks a preset folder and a preset, narrows the list by category and
@@ -35,6 +36,9 @@ public:
     // when the selection changes), the buttons, the category outlines, the pack panel and the
     // save-as dialog's preload.
     void showPreset (Preset* preset);
+    // There is no current preset (the owner deleted it): no row is selected, SAVE and DELETE are
+    // disabled until a user preset is shown again, and the pack panel shows the folder as it is now.
+    void showNoPreset (PresetDirectory* folder);
     // Shows the filter the owner kept from an earlier session: the folder's row is selected and the
     // search field holds the text, neither reported.
     void showFilter (PresetObject* directory, const juce::String& searchText);

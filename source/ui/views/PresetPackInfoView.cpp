@@ -74,7 +74,7 @@ void PresetPackInfoView::update (PresetDirectory* folder)
     }
 
     nameLabel.setText (shownInfo->name, juce::dontSendNotification);
-    countLabel.setText (count == 0 ? juce::String() : juce::String ((int) count) + " presets", juce::dontSendNotification);
+    countLabel.setText (count == 0 ? juce::String() : juce::String ((int) count) + (count == 1 ? " preset" : " presets"), juce::dontSendNotification);
     descriptionLabel.setText (shownInfo->description, juce::dontSendNotification);
 
     const auto address = shownInfo->webURL.toString (true);

@@ -141,10 +141,16 @@ void SampleViewContainer::showSampleBuffer (const SampleBufferRecord& record)
 {
     auto& window = sampleView->getWindow();
     window.setChannelCount (record.numChannels);
-    for (unsigned c = 0; c < record.numChannels; ++c)
+    // A waveform above the new channel count lets go of its channel: the storage it pointed into
+    // belongs to the sample that is no longer shown, and the zoom and reverse still update every
+    // waveform.
+    for (unsigned c = 0; c < SampleWindow::maxChannelCount; ++c)
     {
         auto& waveform = window.getWaveform (c);
-        waveform.setChannel (record.channels[c], record.length);
+        if (c < record.numChannels)
+            waveform.setChannel (record.channels[c], record.length);
+        else
+            waveform.setChannel (nullptr, 0);
         waveform.updateDisplayBuffer();
         waveform.needsRepaint = true;
         waveform.needsNewPath = true;

@@ -22,8 +22,8 @@ SampleWaveform::SampleWaveform()
 
 void SampleWaveform::setChannel (const float* data, uint64_t numFrames) noexcept
 {
-    channel = data;
-    length = numFrames;
+    channel = numFrames > 0 ? data : nullptr;
+    length = channel != nullptr ? numFrames : 0;
 }
 
 void SampleWaveform::setVisibleRange (float start, float end) noexcept
@@ -117,6 +117,10 @@ void SampleWaveform::rebuildPath()
 
 void SampleWaveform::paint (juce::Graphics& g)
 {
+    // Without a channel the display points are those of a sample that is gone.
+    if (channel == nullptr)
+        return;
+
     if (needsNewPath)
         rebuildPath();
 

@@ -30,6 +30,7 @@ public:
 
     // The fields below are set by the sample view; a change of channel, reverse flag, gain or
     // visible range needs updateDisplayBuffer (where it says so) and a new path.
+    // A null channel or no frames leave the waveform with no channel: it draws nothing.
     void setChannel (const float* data, uint64_t numFrames) noexcept;
     void setVisibleRange (float start, float end) noexcept;
     void setSampleRange (float start, float end) noexcept;
