@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-TEST (Concurrency, ParameterChangesWhileTheAudioThreadRenders)
+TEST (ConcurrencyThreads, ParameterChangesWhileTheAudioThreadRenders)
 {
     QuillmoorProcessor processor;
     processor.prepareToPlay (44100.0, 256);

@@ -457,7 +457,7 @@ TEST (EditorRefreshThreads, AutomationOnAnotherThreadWhileTheTimerTicks)
     }
 }
 
-TEST (EditorRefresh, ParameterChangesOnTheRenderingThreadAllocateNothingWithTheEditorOpen)
+TEST (EditorRefreshThreads, ParameterChangesOnTheRenderingThreadAllocateNothingWithTheEditorOpen)
 {
     ScopedDisplayWidth noDisplay;
     uitest::ScopedUIScaleMetrics metrics;

@@ -409,7 +409,7 @@ TEST (PageSelector, SixTabsShareTheWidthAndClicksReportAsRadioButtons)
     EXPECT_EQ (delegate.reports.size(), 3u);
 }
 
-TEST (EditorLifetime, OpeningAndClosingWhileAnotherThreadRendersAndAutomates)
+TEST (EditorLifetimeThreads, OpeningAndClosingWhileAnotherThreadRendersAndAutomates)
 {
     uitest::ScopedUIScaleMetrics metrics;
     ScopedDisplayWidth noDisplay (0);

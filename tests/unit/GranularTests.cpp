@@ -936,7 +936,7 @@ TEST (GranularVoice, GrainModesRenderWithoutAllocating)
     }
 }
 
-TEST (GranularVoice, ConcurrentGrainDisplayReadsWhileRendering)
+TEST (GranularVoiceThreads, ConcurrentGrainDisplayReadsWhileRendering)
 {
     ProcessorHarness h;
     h.loadSample (441000, [] (size_t) { return 0.5f; });

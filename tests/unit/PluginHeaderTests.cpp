@@ -382,7 +382,7 @@ TEST (PluginHeader, DirectoryChoiceReshowsTheSelectedPresetWhenListed)
 
 // ---- Update check ----
 
-TEST (HeaderUpdateCheck, ParsesThreeNumbersOrRefuses)
+TEST (HeaderUpdateCheckThreads, ParsesThreeNumbersOrRefuses)
 {
     struct Case
     {
@@ -408,7 +408,7 @@ TEST (HeaderUpdateCheck, ParsesThreeNumbersOrRefuses)
     }
 }
 
-TEST (HeaderUpdateCheck, NoticeOnlyForAHigherVersionInA200Answer)
+TEST (HeaderUpdateCheckThreads, NoticeOnlyForAHigherVersionInA200Answer)
 {
     StubServer server;
     ScopedStubServer scoped (server);
@@ -444,7 +444,7 @@ TEST (HeaderUpdateCheck, NoticeOnlyForAHigherVersionInA200Answer)
 
 // The notice opens the install page and the maker logo the maker's site, both built from the
 // build's host and the product identifier, through the argument-list launcher.
-TEST (HeaderUpdateCheck, NoticeOpensTheInstallPageAndTheMakerLogoTheSite)
+TEST (HeaderUpdateCheckThreads, NoticeOpensTheInstallPageAndTheMakerLogoTheSite)
 {
     StubServer server;
     ScopedStubServer scoped (server);
@@ -468,7 +468,7 @@ TEST (HeaderUpdateCheck, NoticeOpensTheInstallPageAndTheMakerLogoTheSite)
     EXPECT_EQ (launched[1], juce::StringArray ("https://" + host + "/"));
 }
 
-TEST (HeaderUpdateCheck, HeaderDestroyedWhileTheServerWaitsCancelsAndJoins)
+TEST (HeaderUpdateCheckThreads, HeaderDestroyedWhileTheServerWaitsCancelsAndJoins)
 {
     StubServer server;
     server.holdUntilCancelled = true;
@@ -483,7 +483,7 @@ TEST (HeaderUpdateCheck, HeaderDestroyedWhileTheServerWaitsCancelsAndJoins)
     uitest::pumpMessagesFor (20);
 }
 
-TEST (HeaderUpdateCheck, PlaceholderHostsAreNeverAsked)
+TEST (HeaderUpdateCheckThreads, PlaceholderHostsAreNeverAsked)
 {
     EXPECT_TRUE (UpdateCheck::isPlaceholderHost ("tandro.invalid"));
     EXPECT_TRUE (UpdateCheck::isPlaceholderHost ("updates.TANDRO.INVALID."));
@@ -785,7 +785,7 @@ private:
 };
 } // namespace
 
-TEST (HeaderUpdateCheck, RealFetcherReadsStatusAndTheFirstKilobyte)
+TEST (HeaderUpdateCheckThreads, RealFetcherReadsStatusAndTheFirstKilobyte)
 {
     const juce::String body = "1.5.0" + juce::String::repeatedString ("x", 3000);
     LoopbackServer server ("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + juce::String (body.length())
@@ -805,7 +805,7 @@ TEST (HeaderUpdateCheck, RealFetcherReadsStatusAndTheFirstKilobyte)
 }
 
 // A server that accepts and never answers: a cancel ends the request long before its time-out.
-TEST (HeaderUpdateCheck, RealFetcherReturnsSoonAfterACancel)
+TEST (HeaderUpdateCheckThreads, RealFetcherReturnsSoonAfterACancel)
 {
     LoopbackServer server ({});
     ASSERT_TRUE (server.listening);

@@ -703,7 +703,10 @@ TEST_F (PresetManagerTest, DestroyingThePluginStopsTheCategoryCheck)
     EXPECT_EQ (testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F (PresetManagerTest, ConcurrentHostStateCallsWhileTheListChanges)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using PresetManagerTestThreads = PresetManagerTest;
+
+TEST_F (PresetManagerTestThreads, ConcurrentHostStateCallsWhileTheListChanges)
 {
     writeFactoryPack ("Analog", { { "Warm Pad", { "pad" } }, { "Deep Bass", { "bass" } }, { "Lead", { "lead" } } });
     Plugin plugin;

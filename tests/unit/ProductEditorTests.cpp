@@ -260,7 +260,10 @@ TEST_F (ProductEditor, SamplePositionsStayInOrderAtOnceFromTheMessageThread)
     }
 }
 
-TEST_F (ProductEditor, SamplePositionsFromAnotherThreadAreOrderedAtTheNextTick)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ProductEditorThreads = ProductEditor;
+
+TEST_F (ProductEditorThreads, SamplePositionsFromAnotherThreadAreOrderedAtTheNextTick)
 {
     for (const auto& c : kOrderCases)
     {
@@ -600,7 +603,7 @@ TEST_F (ProductEditor, ControlsTakeTheirProductSettings)
 
 // Opens and closes the editor while another thread renders with notes, automation and a running
 // recording, as a host does; the sanitizers watch.
-TEST (ProductEditorLifetime, OpenAndCloseWhileAnotherThreadRendersNotesAutomationAndARecording)
+TEST (ProductEditorLifetimeThreads, OpenAndCloseWhileAnotherThreadRendersNotesAutomationAndARecording)
 {
     uitest::ScopedUIScaleMetrics metrics;
     ScopedDisplayWidth noDisplay;

@@ -251,7 +251,10 @@ TEST_F (Recorder, ASecondRecordingReplacesTheFirstAndTheFileGoesWithTheProcessor
     EXPECT_FALSE (file.exists());
 }
 
-TEST_F (Recorder, TheRecorderThreadWritesTheFileWhileTheRecordingRuns)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using RecorderFileThreads = Recorder;
+
+TEST_F (RecorderFileThreads, TheRecorderThreadWritesTheFileWhileTheRecordingRuns)
 {
     h.input = noise;
     h.setParameter ("Record", 1.0f);

@@ -594,7 +594,10 @@ TEST_F (QuillmoorPresetParserTest, CorruptSampleDataLeavesTheCurrentSample)
 // Loads, crops and state restores run on two threads while a third renders; every render must
 // see one whole sample: each loaded sample holds one constant, which cropping keeps. Run under
 // ThreadSanitizer as well.
-TEST_F (QuillmoorPresetParserTest, RendersSeeOneWholeSampleWhileLoadsAndCropsRepeat)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using QuillmoorPresetParserTestThreads = QuillmoorPresetParserTest;
+
+TEST_F (QuillmoorPresetParserTestThreads, RendersSeeOneWholeSampleWhileLoadsAndCropsRepeat)
 {
     juce::WavAudioFormat wav;
     std::vector<juce::MemoryBlock> files;

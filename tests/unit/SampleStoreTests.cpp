@@ -83,7 +83,7 @@ TEST (SampleStore, FailedFillLeavesTheCurrentSampleAndTheNextFillStartsFromIt)
     });
 }
 
-TEST (SampleStore, WriterWaitsForARenderThatBeganBeforeTheSwitch)
+TEST (SampleStoreThreads, WriterWaitsForARenderThatBeganBeforeTheSwitch)
 {
     SampleStore store;
     const auto& playing = store.enterRender();
@@ -108,7 +108,7 @@ TEST (SampleStore, WriterWaitsForARenderThatBeganBeforeTheSwitch)
     store.leaveRender();
 }
 
-TEST (SampleStore, ChangeCompletesWhileTheHostIsNotRendering)
+TEST (SampleStoreThreads, ChangeCompletesWhileTheHostIsNotRendering)
 {
     // Shared with the writer thread, which outlives the test if the write never returns.
     auto store = std::make_shared<SampleStore>();
@@ -132,7 +132,7 @@ TEST (SampleStore, ChangeCompletesWhileTheHostIsNotRendering)
 
 // The race test: two writers replace the sample over and over while the audio thread renders;
 // every render must see exactly one whole sample. Run under ThreadSanitizer as well.
-TEST (SampleStore, RendersNeverSeeAHalfWrittenSampleWhileWritersReplaceIt)
+TEST (SampleStoreThreads, RendersNeverSeeAHalfWrittenSampleWhileWritersReplaceIt)
 {
     SampleStore store;
     constexpr int writesPerWriter = 1500;

@@ -37,7 +37,7 @@ TEST (KeyboardMidiFifo, KeepsOrderAndNeverDropsANoteOff)
     EXPECT_TRUE (drained.empty());
 }
 
-TEST (GuardedPointer, ClearingWaitsForACallInProgressAndLaterCallsAreSkipped)
+TEST (GuardedPointerThreads, ClearingWaitsForACallInProgressAndLaterCallsAreSkipped)
 {
     struct Target
     {

@@ -45,7 +45,7 @@ float plainValue (juce::RangedAudioParameter& p)
 }
 } // namespace
 
-TEST (UiKitBinding, HostChangesFromAnotherThreadReachTheWidgetOnlyAtRefresh)
+TEST (UiKitBindingThreads, HostChangesFromAnotherThreadReachTheWidgetOnlyAtRefresh)
 {
     QuillmoorProcessor processor;
     auto& tree = *processor.valueTreeState;

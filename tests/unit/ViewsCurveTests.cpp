@@ -71,7 +71,10 @@ TEST_F (ViewsCurve, OneDragIsOneUndoStep)
     EXPECT_EQ (hostValue ("SlideCurve"), 0.0f);
 }
 
-TEST_F (ViewsCurve, BipolarDrawingFollowsTheModeBothWaysAndRepaintsOnlyAtRefresh)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsCurveThreads = ViewsCurve;
+
+TEST_F (ViewsCurveThreads, BipolarDrawingFollowsTheModeBothWaysAndRepaintsOnlyAtRefresh)
 {
     EXPECT_TRUE (curve.view->bipolar) << "Relative by default";
     uitest::RepaintCounter repaints (*curve.view);

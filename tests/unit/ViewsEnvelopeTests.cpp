@@ -45,7 +45,10 @@ protected:
 };
 } // namespace
 
-TEST_F (ViewsEnvelope, AutomationFromAnotherThreadRedrawsTheShapeAtTheNextTickInTheParametersOwnRange)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsEnvelopeThreads = ViewsEnvelope;
+
+TEST_F (ViewsEnvelopeThreads, AutomationFromAnotherThreadRedrawsTheShapeAtTheNextTickInTheParametersOwnRange)
 {
     shapeRepaints.take();
     std::thread ([this] { host ("AmpDecay").setValueNotifyingHost (0.37f); }).join();

@@ -173,7 +173,10 @@ TEST_F (FilterControl, DragSetsCutoffInNoteSpaceAndResonanceInDbAndReleaseKeepsT
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
 
-TEST_F (FilterControl, TypeChangeFromAnotherThreadRedrawsAtTheNextTick)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using FilterControlThreads = FilterControl;
+
+TEST_F (FilterControlThreads, TypeChangeFromAnotherThreadRedrawsAtTheNextTick)
 {
     const float cutoff = hostValue ("FilterCutoff"), resonance = hostValue ("FilterResonance");
     uitest::RepaintCounter repaints (view());

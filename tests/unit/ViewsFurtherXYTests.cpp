@@ -131,7 +131,10 @@ TEST_F (ViewsXYMidi, AReleaseSpringsBackToTheMiddleOnlyWhenNotHeld)
     }
 }
 
-TEST_F (ViewsXYMidi, HoldTurnedOffCentresThePadAtOnceOnTheMessageThreadAndWithinATickFromAnother)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsXYMidiThreads = ViewsXYMidi;
+
+TEST_F (ViewsXYMidiThreads, HoldTurnedOffCentresThePadAtOnceOnTheMessageThreadAndWithinATickFromAnother)
 {
     setHost ("DelayPingPong", 1.0f);
     auto pad = makePad (true);

@@ -168,7 +168,10 @@ TEST_F (ViewsMotionSequencer, TheRightButtonDrawsNothingAndOpensTheControlEditor
     EXPECT_EQ (recorder.calls[0][0].parameter, parameterAt (MotionSeqStep08));
 }
 
-TEST_F (ViewsMotionSequencer, WithFourStepsTheLastInUseLinksToTheFirst)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsMotionSequencerThreads = ViewsMotionSequencer;
+
+TEST_F (ViewsMotionSequencerThreads, WithFourStepsTheLastInUseLinksToTheFirst)
 {
     sequencer.setStepCount (4);
     EXPECT_EQ (grid().stepCount, 4);
@@ -290,7 +293,10 @@ TEST_F (ViewsMotionSequencerCurveTypes, AFooterClickCyclesTheCurveTypeAndADragCo
     EXPECT_EQ (processor.get ("Type04"), 2.0f) << "the right button does nothing";
 }
 
-TEST_F (ViewsMotionSequencerCurveTypes, ARampDownFromTheTopEndsThePreviousStepAtTheTop)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsMotionSequencerCurveTypesThreads = ViewsMotionSequencerCurveTypes;
+
+TEST_F (ViewsMotionSequencerCurveTypesThreads, ARampDownFromTheTopEndsThePreviousStepAtTheTop)
 {
     processor.set ("Type05", 1.0f);
     processor.set ("Type06", 3.0f);

@@ -74,7 +74,10 @@ TEST_F (ViewsMutablePanel, EntriesStackByWeightAndARightClickOffersThePositionUn
     EXPECT_EQ (two.sliders[2]->parameter, nullptr);
 }
 
-TEST_F (ViewsMutablePanel, ChangesFromAnotherThreadAppearAtTheNextRefreshAndThosePastTheEntriesAreDropped)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsMutablePanelThreads = ViewsMutablePanel;
+
+TEST_F (ViewsMutablePanelThreads, ChangesFromAnotherThreadAppearAtTheNextRefreshAndThosePastTheEntriesAreDropped)
 {
     panel.setLayoutEntries ({ { panel.sliders[0].get(), 1 }, { panel.knobs[1].get(), 3 } });
     setHost ("ModWheelAmount1", 0.0f);

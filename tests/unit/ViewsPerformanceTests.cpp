@@ -139,7 +139,10 @@ TEST_F (PerformancePanel, PitchWheelSpringsBackAfterADragAndTheModWheelStays)
     EXPECT_NEAR (mod.getValue(), 0.75, 0.05) << "the modulation wheel keeps its place";
 }
 
-TEST_F (PerformancePanel, ReportsFromAnotherThreadShowOnlyAtTheTick)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using PerformancePanelThreads = PerformancePanel;
+
+TEST_F (PerformancePanelThreads, ReportsFromAnotherThreadShowOnlyAtTheTick)
 {
     auto& key = panel.getKeyboard().getKey (60);
     uitest::RepaintCounter repaints (key);
@@ -172,7 +175,7 @@ TEST_F (PerformancePanel, ReportsFromAnotherThreadShowOnlyAtTheTick)
     EXPECT_EQ (editor.wheels[1], std::make_pair (1, 0.25f));
 }
 
-TEST_F (PerformancePanel, ProcessorReportsHostNotesAndWheelsOfChannelOne)
+TEST_F (PerformancePanelThreads, ProcessorReportsHostNotesAndWheelsOfChannelOne)
 {
     ProcessorHarness host;
     host.processor->noteDisplay.set (&panel);

@@ -54,7 +54,10 @@ struct RecordingDelegate : SampleViewDelegate
 };
 } // namespace
 
-TEST_F (ViewsSampleHandOver, EveryTickShowsOneWholeCallAndTheLastCallWins)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsSampleHandOverThreads = ViewsSampleHandOver;
+
+TEST_F (ViewsSampleHandOverThreads, EveryTickShowsOneWholeCallAndTheLastCallWins)
 {
     auto container = makeContainer();
     container->refresh();

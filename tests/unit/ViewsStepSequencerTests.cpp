@@ -72,7 +72,10 @@ TEST_F (ViewsStepSequencer, AClickTogglesMinimumAndMaximumAndADragSetsTheValueUn
     EXPECT_EQ (delegate.calls[0][0].parameter, parameterAt (ParameterIds::MotionSeqStep04));
 }
 
-TEST_F (ViewsStepSequencer, AChangeFromAnotherThreadOnlyFlagsTheStepUntilTheTick)
+// The tests of this fixture that start threads of their own, which ThreadSanitizer runs.
+using ViewsStepSequencerThreads = ViewsStepSequencer;
+
+TEST_F (ViewsStepSequencerThreads, AChangeFromAnotherThreadOnlyFlagsTheStepUntilTheTick)
 {
     auto& step = *sequencer->steps[5];
     sequencer->refresh();
