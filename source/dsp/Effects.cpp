@@ -1,8 +1,5 @@
 #include "Effects.h"
 
-#include "../engine/ParameterBufferList.h"
-#include "../engine/TransportInfo.h"
-#include "../processor/ParameterIds.h"
 #include "DSPMath.h"
 #include "VectorOps.h"
 
@@ -22,11 +19,6 @@ constexpr float kReverbDampingPercent = 70.0f;
 // The single-precision constants of noteToHz: 8.175799 e^(0.057762265 n).
 constexpr float kNoteZeroHz = 8.175799f;
 constexpr float kNoteExponent = 0.057762265f;
-
-bool isOn (float value) noexcept
-{
-    return std::round (value) != 0.0f;
-}
 } // namespace
 
 SimpleDelay::SimpleDelay()
@@ -52,24 +44,6 @@ void SimpleDelay::reset()
     lineB.reset();
     loopLowpass.clear();
     loopHighpass.clear();
-}
-
-void SimpleDelay::setParameter (int parameterIndex, float value) noexcept
-{
-    switch (parameterIndex)
-    {
-        case ParameterIds::DelayPingPong:
-            pingPong = value != 0.0f;
-            break;
-        case ParameterIds::DelaySyncMode:
-            synced = value != 0.0f;
-            break;
-        case ParameterIds::DelaySyncTime:
-            syncTime = value;
-            break;
-        default:
-            break;
-    }
 }
 
 float SimpleDelay::syncedTimeMs() const noexcept
@@ -334,7 +308,7 @@ void SimpleReverb::process (float* left, float* right, size_t numSamples, const 
         vec::mulC (outputs[c], kReverbOutputGain, outputs[c], n);
 }
 
-void Effects::prepare (int channels, double rate)
+void EffectSections::prepare (int channels, double rate)
 {
     ProcessBlock::prepare (channels, rate);
     delay.prepare (channels, rate);
@@ -347,7 +321,7 @@ void Effects::prepare (int channels, double rate)
     reverbCleared = true;
 }
 
-void Effects::reset()
+void EffectSections::reset()
 {
     delay.reset();
     reverb.reset();
@@ -359,54 +333,39 @@ void Effects::reset()
     reverbCleared = true;
 }
 
-void Effects::setParameter (int parameterIndex, float value) noexcept
+void EffectSections::setDelayOn (bool on) noexcept
 {
-    switch (parameterIndex)
-    {
-        case ParameterIds::DelayState:
-            delayOn = isOn (value);
-            if (! delayOn)
-                delayResetRequested = true;
-            break;
-        case ParameterIds::ReverbState:
-            reverbOn = isOn (value);
-            if (! reverbOn)
-                reverbResetRequested = true;
-            break;
-        case ParameterIds::DelayPingPong:
-        case ParameterIds::DelaySyncMode:
-        case ParameterIds::DelaySyncTime:
-            delay.setParameter (parameterIndex, value);
-            break;
-        default:
-            break;
-    }
+    delayOn = on;
+    if (! delayOn)
+        delayResetRequested = true;
 }
 
-void Effects::setTransport (const TransportInfo& transport) noexcept
+void EffectSections::setReverbOn (bool on) noexcept
 {
-    delay.tempo = (float) transport.bpm;
+    reverbOn = on;
+    if (! reverbOn)
+        reverbResetRequested = true;
 }
 
 namespace
 {
-// The delay's buffers of the sub-block; false while any is missing.
-bool delayParameters (ParameterBufferList& buffers, const float*& mix, SimpleDelayParameters& parameters)
+bool usable (const float* mix, const SimpleDelayParameters& parameters) noexcept
 {
-    using namespace ParameterIds;
-    mix = buffers.readBuffer (0, DelayMix);
-    parameters.feedback = buffers.readBuffer (0, DelayFeedback);
-    parameters.freeTime = buffers.readBuffer (0, DelayFreeTime);
-    parameters.lowpassFrequency = buffers.readBuffer (0, DelayLowPass);
-    parameters.highpassFrequency = buffers.readBuffer (0, DelayHighPass);
-    parameters.stereoWidth = buffers.readBuffer (0, DelayStereo);
     return mix != nullptr && parameters.feedback != nullptr && parameters.freeTime != nullptr
            && parameters.lowpassFrequency != nullptr && parameters.highpassFrequency != nullptr
            && parameters.stereoWidth != nullptr;
 }
+
+bool usable (const ReverbSectionParameters& p) noexcept
+{
+    return p.mix != nullptr && p.shimmerAmount != nullptr && p.shimmerTime != nullptr && p.shimmerPitch != nullptr
+           && p.lowCutNotes != nullptr && p.reverb.preDelay != nullptr && p.reverb.length != nullptr
+           && p.reverb.colour != nullptr && p.reverb.roomSize != nullptr && p.reverb.modulationRate != nullptr
+           && p.reverb.modulationAmount != nullptr;
+}
 } // namespace
 
-bool Effects::delayRuns()
+bool EffectSections::delayRuns()
 {
     if (delayOn)
         return true;
@@ -418,14 +377,24 @@ bool Effects::delayRuns()
     return false;
 }
 
-void Effects::processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers)
+bool EffectSections::reverbRuns()
 {
-    if (samples == nullptr || ! delayRuns() || channel >= delay.lineA.buffers.size())
-        return;
+    if (reverbOn)
+        return true;
+    // The shimmer feeds the reverb, so it goes silent with it.
+    if (reverbResetRequested && ! reverbCleared)
+    {
+        reverb.reset();
+        shimmer.reset();
+        reverbCleared = true;
+    }
+    return false;
+}
 
-    const float* mix;
-    SimpleDelayParameters parameters;
-    if (! delayParameters (buffers, mix, parameters))
+void EffectSections::runDelay (float* samples, size_t numSamples, size_t channel, const float* mix,
+                            const SimpleDelayParameters& parameters)
+{
+    if (! usable (mix, parameters))
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
@@ -434,20 +403,10 @@ void Effects::processDelay (float* samples, size_t numSamples, size_t channel, P
     delayMix.process (samples, delayWet[0].data, samples, n, mix);
 }
 
-void Effects::processDelayStereo (float* left, float* right, size_t numSamples, ParameterBufferList& buffers)
+void EffectSections::runDelayStereo (float* left, float* right, size_t numSamples, const float* mix,
+                                  const SimpleDelayParameters& parameters)
 {
-    if (left == nullptr || right == nullptr || left == right || delay.lineA.buffers.size() < 2)
-    {
-        processDelay (left, numSamples, 0, buffers);
-        processDelay (right, numSamples, 1, buffers);
-        return;
-    }
-    if (! delayRuns())
-        return;
-
-    const float* mix;
-    SimpleDelayParameters parameters;
-    if (! delayParameters (buffers, mix, parameters))
+    if (! usable (mix, parameters))
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
@@ -457,50 +416,17 @@ void Effects::processDelayStereo (float* left, float* right, size_t numSamples, 
     delayMix.process (right, delayWet[1].data, right, n, mix);
 }
 
-void Effects::processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers)
+void EffectSections::runReverb (float* left, float* right, size_t numSamples, const ReverbSectionParameters& section)
 {
-    if (left == nullptr || right == nullptr)
-        return;
-
-    if (! reverbOn)
-    {
-        // The shimmer feeds the reverb, so it goes silent with it.
-        if (reverbResetRequested && ! reverbCleared)
-        {
-            reverb.reset();
-            shimmer.reset();
-            reverbCleared = true;
-        }
-        return;
-    }
-
-    if (reverb.preDelayLine.buffers.size() < 2)
-        return;
-
-    using namespace ParameterIds;
-    const float* mix = buffers.readBuffer (0, ReverbMix);
-    const float* shimmerAmount = buffers.readBuffer (0, ReverbShimmerAmount);
-    const float* shimmerTime = buffers.readBuffer (0, ReverbShimmerDelayTime);
-    const float* shimmerPitch = buffers.readBuffer (0, ReverbShimmerPitch);
-    const float* lowCutNotes = buffers.readBuffer (0, ReverbLowCut);
-    SimpleReverbParameters parameters;
-    parameters.preDelay = buffers.readBuffer (0, ReverbPreDelay);
-    parameters.length = buffers.readBuffer (0, ReverbLength);
-    parameters.colour = buffers.readBuffer (0, ReverbColor);
-    parameters.roomSize = buffers.readBuffer (0, ReverbRoomSize);
-    parameters.modulationRate = buffers.readBuffer (0, ReverbModulationRate);
-    parameters.modulationAmount = buffers.readBuffer (0, ReverbModulationAmount);
-    if (mix == nullptr || shimmerAmount == nullptr || shimmerTime == nullptr || shimmerPitch == nullptr
-        || lowCutNotes == nullptr || parameters.preDelay == nullptr || parameters.length == nullptr
-        || parameters.colour == nullptr || parameters.roomSize == nullptr || parameters.modulationRate == nullptr
-        || parameters.modulationAmount == nullptr)
+    if (! usable (section))
         return;
 
     const auto n = std::min (numSamples, kMaxBlockSamples);
+    auto parameters = section.reverb;
 
     // The low cut is smoothed as a note number, so that its sweeps move evenly in pitch; the filter
     // wants Hz.
-    vec::mulC (lowCutNotes, kNoteExponent, lowCutHz.data, n);
+    vec::mulC (section.lowCutNotes, kNoteExponent, lowCutHz.data, n);
     vec::exp (lowCutHz.data, lowCutHz.data, n);
     vec::mulC (lowCutHz.data, kNoteZeroHz, lowCutHz.data, n);
     parameters.lowCut = lowCutHz.data;
@@ -508,19 +434,19 @@ void Effects::processReverb (float* left, float* right, size_t numSamples, Param
     // The reverb's input: the dry signal with the shimmer blended in.
     PitchShiftedDelayParameters shimmerParameters;
     shimmerParameters.colour.setBuffer (parameters.colour);
-    shimmerParameters.delayTime.setBuffer (shimmerTime);
-    shimmerParameters.pitch.setBuffer (shimmerPitch);
+    shimmerParameters.delayTime.setBuffer (section.shimmerTime);
+    shimmerParameters.pitch.setBuffer (section.shimmerPitch);
     const float* const dry[2] = { left, right };
     float* const channels[2] = { reverbA.data, reverbB.data };
     for (size_t c = 0; c < 2; ++c)
         vec::copy (dry[c], shimmerSignals[c].data, n);
     shimmer.processPair (shimmerSignals[0].data, shimmerSignals[1].data, n, shimmerParameters);
     for (size_t c = 0; c < 2; ++c)
-        shimmerMix.process (dry[c], shimmerSignals[c].data, channels[c], n, shimmerAmount);
+        shimmerMix.process (dry[c], shimmerSignals[c].data, channels[c], n, section.shimmerAmount);
 
     reverb.process (reverbA.data, reverbB.data, n, parameters);
     reverbCleared = false;
 
-    reverbMix.process (left, reverbA.data, left, n, mix);
-    reverbMix.process (right, reverbB.data, right, n, mix);
+    reverbMix.process (left, reverbA.data, left, n, section.mix);
+    reverbMix.process (right, reverbB.data, right, n, section.mix);
 }

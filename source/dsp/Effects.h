@@ -9,9 +9,6 @@
 
 #include <array>
 
-class ParameterBufferList;
-struct TransportInfo;
-
 // Per-sample buffers of the sub-block.
 struct SimpleDelayParameters
 {
@@ -42,9 +39,6 @@ public:
     // each channel gets what its own process gives.
     void processStereo (const float* left, const float* right, float* wetLeft, float* wetRight, size_t numSamples,
                         const SimpleDelayParameters& parameters);
-
-    // Ping-pong, tempo sync and the synced time; other indices are ignored.
-    void setParameter (int parameterIndex, float value) noexcept;
 
     // The delay time in ms while synced: syncTime bars of four beats at the tempo. A tempo that is
     // not positive counts as 120 bpm, and a time that is not finite as no time at all (the lines'
@@ -120,30 +114,43 @@ private:
     std::array<FloatBuffer, 2> modulationOffsets;
 };
 
+// Parameters of the chain's reverb section beyond the reverb's own, as per-sample buffers.
+struct ReverbSectionParameters
+{
+    const float* mix = nullptr;
+    const float* shimmerAmount = nullptr;
+    const float* shimmerTime = nullptr;  // ms
+    const float* shimmerPitch = nullptr; // semitones
+    const float* lowCutNotes = nullptr;  // note number, smoothed as such; the filter wants Hz
+    SimpleReverbParameters reverb;       // lowCut is filled in from lowCutNotes
+};
+
 // The effect chain after the voices: the delay with its own mix on each channel, then on the pair
-// the shimmer blended into the signal, the reverb and the reverb's mix. It reads its per-sample
-// parameters by index from the parameter buffer list, and the on/off switches, the delay's modes
-// and its synced time through setParameter.
-class Effects : public ProcessBlock
+// the shimmer blended into the signal, the reverb and the reverb's mix. Its owner switches the
+// sections, sets the delay's modes and tempo, and hands the per-sample parameters of each run.
+class EffectSections : public ProcessBlock
 {
 public:
     void prepare (int channels, double rate) override;
     void reset() override;
 
-    // DelayState, DelayPingPong, DelaySyncMode, DelaySyncTime and ReverbState; other indices are
-    // ignored.
-    void setParameter (int parameterIndex, float value) noexcept;
-    // The delay follows the host tempo.
-    void setTransport (const TransportInfo& transport) noexcept;
+    // Switching a section off asks for its state to be cleared.
+    void setDelayOn (bool on) noexcept;
+    void setReverbOn (bool on) noexcept;
 
-    // The delay and its mix, in place on one channel. Until every buffer the section reads exists
-    // (and for a channel that was not prepared) the samples pass unchanged.
-    void processDelay (float* samples, size_t numSamples, size_t channel, ParameterBufferList& buffers);
-    // Both channels at once: what processDelay on channel 0 and then on channel 1 gives.
-    void processDelayStereo (float* left, float* right, size_t numSamples, ParameterBufferList& buffers);
-    // The shimmer, the reverb and their mixes, in place on both channels; likewise unchanged until
-    // the section's buffers exist and the chain is prepared with two channels.
-    void processReverb (float* left, float* right, size_t numSamples, ParameterBufferList& buffers);
+    // Whether the delay is on; a delay turned off clears its lines once, when asked to.
+    bool delayRuns();
+    // Whether the reverb is on; a reverb turned off clears itself and the shimmer once, when asked to.
+    bool reverbRuns();
+
+    // The delay and its mix, in place on one prepared channel. Until every buffer exists the
+    // samples pass unchanged.
+    void runDelay (float* samples, size_t numSamples, size_t channel, const float* mix, const SimpleDelayParameters& parameters);
+    // Both channels at once: what runDelay on channel 0 and then on channel 1 gives.
+    void runDelayStereo (float* left, float* right, size_t numSamples, const float* mix, const SimpleDelayParameters& parameters);
+    // The shimmer, the reverb and their mixes, in place on both channels of a chain prepared with
+    // two; likewise unchanged until every buffer exists.
+    void runReverb (float* left, float* right, size_t numSamples, const ReverbSectionParameters& parameters);
 
     SimpleDelay delay;
     SimpleReverb reverb;
@@ -161,9 +168,6 @@ public:
     bool reverbResetRequested = false;
 
 private:
-    // Whether the delay is on; a delay turned off clears its lines once, when asked to.
-    bool delayRuns();
-
     std::array<FloatBuffer, 2> delayWet;
     FloatBuffer reverbA;
     FloatBuffer reverbB;

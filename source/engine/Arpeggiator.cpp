@@ -1,6 +1,6 @@
 #include "Arpeggiator.h"
 
-#include "../dsp/Random.h"
+#include "dsp/Random.h"
 #include "Clock.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dsp/ArpPattern.h"
-#include "../dsp/ProcessBlock.h"
+#include "dsp/ArpPattern.h"
+#include "dsp/ProcessBlock.h"
 #include "NotesState.h"
 
 #include <cstdint>

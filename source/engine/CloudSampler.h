@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/Lfo.h"
+#include "dsp/Lfo.h"
 #include "GranularSampler.h"
 
 // Per-sample buffers of cloud playback; each may be null (read as 0, the grain size as 200 ms and

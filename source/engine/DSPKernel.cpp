@@ -1,8 +1,8 @@
 #include "DSPKernel.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/Random.h"
-#include "../processor/ModulationDestinations.h"
+#include "dsp/DSPMath.h"
+#include "dsp/Random.h"
+#include "processor/ModulationDestinations.h"
 #include "ParameterBufferList.h"
 
 #include <algorithm>

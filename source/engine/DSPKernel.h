@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../processor/BufferedParameters.h"
-#include "../processor/ParameterList.h"
+#include "processor/BufferedParameters.h"
+#include "processor/ParameterList.h"
 #include "TransportInfo.h"
 
 #include <array>
@@ -22,6 +22,7 @@
 // index, last writer wins, and run by the audio thread at the start of the next render in index
 // order; while nothing renders (construction, prepare) reactions run directly.
 class ParameterBufferList;
+class SampleStore;
 
 class DSPKernel
 {
@@ -46,6 +47,8 @@ public:
     virtual void handleMidiMessage (const uint8_t* bytes, int numBytes, int64_t eventTime, int64_t samplePosition);
     virtual void parameterChanged (int parameterIndex, float value) = 0;
     virtual int getLatencySamples() { return 0; }
+    // The one sample the kernel plays, when it plays one.
+    virtual SampleStore* getSampleStore() noexcept { return nullptr; }
     virtual void setParameterValue (int parameterIndex, float value, uint64_t rampSamples);
     // A reset that also forgets what was played: by default the plain reset.
     virtual void restart() { reset(); }

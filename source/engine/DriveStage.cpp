@@ -1,6 +1,6 @@
 #include "DriveStage.h"
 
-#include "../dsp/VectorOps.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dsp/ProcessBlock.h"
-#include "../dsp/Waveshaper.h"
+#include "dsp/ProcessBlock.h"
+#include "dsp/Waveshaper.h"
 
 // Per-sample buffers of the sub-block; a null one reads as the parameter's default.
 struct DriveParameters

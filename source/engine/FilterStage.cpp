@@ -1,7 +1,7 @@
 #include "FilterStage.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 

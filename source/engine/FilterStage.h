@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../dsp/ADSR.h"
-#include "../dsp/BiquadFilter.h"
-#include "../dsp/ProcessBlock.h"
+#include "dsp/ADSR.h"
+#include "dsp/BiquadFilter.h"
+#include "dsp/ProcessBlock.h"
 
 #include <vector>
 

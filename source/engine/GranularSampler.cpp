@@ -1,8 +1,8 @@
 #include "GranularSampler.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/Random.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/DSPMath.h"
+#include "dsp/Random.h"
+#include "dsp/VectorOps.h"
 #include "SampleBuffer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dsp/Lfo.h"
-#include "../dsp/ProcessBlock.h"
+#include "dsp/Lfo.h"
+#include "dsp/ProcessBlock.h"
 #include "ModulationConnection.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "ModulationConnection.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/VectorOps.h"
-#include "../processor/ModulationDestinations.h"
-#include "../processor/ParameterList.h"
-#include "../processor/ValueMappings.h"
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
+#include "processor/ModulationDestinations.h"
+#include "processor/ParameterList.h"
+#include "processor/ValueMappings.h"
 #include "ParameterBufferList.h"
 
 #include <algorithm>

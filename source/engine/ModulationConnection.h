@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../processor/ModulationDestinations.h"
+#include "processor/ModulationDestinations.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "MonoSynth.h"
 
-#include "../dsp/VectorOps.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 #include <cstdint>

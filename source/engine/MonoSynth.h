@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dsp/LinearRamp.h"
-#include "../dsp/ProcessBlock.h"
+#include "dsp/LinearRamp.h"
+#include "dsp/ProcessBlock.h"
 #include "ExpressionSmoothers.h"
 #include "NotesState.h"
 #include "PerNoteMotion.h"

@@ -1,6 +1,6 @@
 #include "MotionSequencerStage.h"
 
-#include "../dsp/VectorOps.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 

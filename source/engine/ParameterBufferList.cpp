@@ -1,7 +1,7 @@
 #include "ParameterBufferList.h"
 
-#include "../dsp/ProcessBlock.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/ProcessBlock.h"
+#include "dsp/VectorOps.h"
 #include "ModulationConnection.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../processor/BufferedParameters.h"
+#include "processor/BufferedParameters.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../dsp/LinearRamp.h"
-#include "../dsp/ProcessBlock.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/LinearRamp.h"
+#include "dsp/ProcessBlock.h"
+#include "dsp/VectorOps.h"
 #include "ExpressionSmoothers.h"
 #include "NotesState.h"
 #include "ParameterBufferList.h"

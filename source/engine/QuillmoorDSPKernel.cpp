@@ -1,10 +1,10 @@
 #include "QuillmoorDSPKernel.h"
 
-#include "../dsp/Random.h"
-#include "../dsp/VectorOps.h"
-#include "../processor/BufferedParameters.h"
-#include "../processor/ParameterIds.h"
-#include "../processor/QuillmoorParameterList.h"
+#include "dsp/Random.h"
+#include "dsp/VectorOps.h"
+#include "processor/BufferedParameters.h"
+#include "processor/ParameterIds.h"
+#include "processor/QuillmoorParameterList.h"
 #include "SubBlocks.h"
 
 #include <algorithm>

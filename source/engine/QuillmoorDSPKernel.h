@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/Gain.h"
+#include "dsp/Gain.h"
 #include "ArpStage.h"
 #include "InstrumentDSPKernel.h"
 #include "MotionSequencerStage.h"
@@ -56,6 +56,7 @@ public:
     std::unique_ptr<SamplerPolySynth> polySynth;
     // The one sample; the sample buffer adapter writes it, the voices read it.
     SampleStore sampleStore;
+    SampleStore* getSampleStore() noexcept override { return &sampleStore; }
     std::atomic<bool> recordEnabled { false };
     std::atomic<int> recordSource { 0 };
 

@@ -1,7 +1,7 @@
 #include "Sampler.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
 #include "SampleBuffer.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "SamplerMonoSynth.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/VectorOps.h"
-#include "../processor/ParameterIds.h"
-#include "../processor/ParameterList.h"
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
+#include "processor/ParameterIds.h"
+#include "processor/ParameterList.h"
 #include "ParameterBufferList.h"
 
 #include <algorithm>

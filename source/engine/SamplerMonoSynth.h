@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../dsp/ADSR.h"
-#include "../dsp/Gain.h"
-#include "../processor/ModulationDestinations.h"
+#include "dsp/ADSR.h"
+#include "dsp/Gain.h"
+#include "processor/ModulationDestinations.h"
 #include "DriveStage.h"
 #include "FilterStage.h"
 #include "LfoStage.h"

@@ -1,7 +1,7 @@
 #include "SamplerPolySynth.h"
 
-#include "../dsp/VectorOps.h"
-#include "../processor/ParameterIds.h"
+#include "dsp/VectorOps.h"
+#include "processor/ParameterIds.h"
 
 #include <algorithm>
 #include <array>

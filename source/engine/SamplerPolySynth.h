@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../dsp/Effects.h"
-#include "../dsp/Lfo.h"
+#include "EffectsStage.h"
+#include "dsp/Lfo.h"
 #include "PolySynth.h"
 #include "SamplerMonoSynth.h"
 

@@ -1,7 +1,7 @@
 #include "Sequencer.h"
 
-#include "../dsp/Random.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/Random.h"
+#include "dsp/VectorOps.h"
 #include "Clock.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/ProcessBlock.h"
+#include "dsp/ProcessBlock.h"
 #include "Clock.h"
 #include "TransportInfo.h"
 

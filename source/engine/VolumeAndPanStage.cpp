@@ -1,6 +1,6 @@
 #include "VolumeAndPanStage.h"
 
-#include "../dsp/VectorOps.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "PresetManager.h"
 
-#include "../engine/QuillmoorDSPKernel.h"
 
 #include <QuillmoorResources.h>
 
@@ -81,11 +80,11 @@ PresetManager::~PresetManager()
     ownedDirectories.clear();
 }
 
-void PresetManager::initialise (PresetManagerDelegate* d, DSPKernel* kernel, juce::ValueTree state)
+void PresetManager::initialise (PresetManagerDelegate* d, juce::ValueTree state)
 {
     delegate = d;
     defaultState = std::move (state);
-    attachKernel (kernel);
+    attachSampleStore (delegate != nullptr ? delegate->getSampleStore() : nullptr);
 
     scanFactoryPresets();
     createDefaultPreset();
@@ -497,11 +496,10 @@ void PresetManager::applyCheckedCategories()
 
 QuillmoorPresetManager::QuillmoorPresetManager() : PresetManager ("qmprs", "Default", new QuillmoorPresetParser()) {}
 
-void QuillmoorPresetManager::attachKernel (DSPKernel* kernel)
+void QuillmoorPresetManager::attachSampleStore (SampleStore* store)
 {
-    auto* product = dynamic_cast<QuillmoorDSPKernel*> (kernel);
-    if (auto* p = productParser(); p != nullptr && product != nullptr)
-        p->sampleBufferAdapter.attach (&product->sampleStore);
+    if (auto* p = productParser(); p != nullptr && store != nullptr)
+        p->sampleBufferAdapter.attach (store);
 }
 
 void QuillmoorPresetManager::applyPresetExtras (Preset*, const PresetData& data)

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-class DSPKernel;
 class ParameterList;
+class SampleStore;
 class SampleViewTarget;
 
 // The processor's side of the preset manager.
@@ -33,6 +33,8 @@ public:
     virtual ParameterList* getParameterList() = 0;
     // A deep copy of the current parameter state.
     virtual juce::ValueTree copyState() = 0;
+    // The sample that presets carry, or null when the plug-in plays none.
+    virtual SampleStore* getSampleStore() = 0;
 };
 
 // The single owner of the preset lists: scans the factory packs and the user folders, creates
@@ -59,12 +61,12 @@ public:
 
     // Scans the folders, creates "DEFAULT", loads the default preset and starts the background
     // category check. Once, on the message thread.
-    void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
+    void initialise (PresetManagerDelegate* delegate, juce::ValueTree defaultState);
 
     // Loads a preset into the plug-in; false for null and for the current preset. A file that is
     // missing or unreadable loads the default state.
     virtual bool loadPreset (Preset* preset);
-    virtual void attachKernel (DSPKernel*) {}
+    virtual void attachSampleStore (SampleStore*) {}
     // What travels with a preset besides its parameters.
     virtual void applyPresetExtras (Preset*, const PresetData&) {}
 
@@ -169,8 +171,8 @@ class QuillmoorPresetManager : public PresetManager
 public:
     QuillmoorPresetManager();
 
-    // The parser's sample adapter writes the kernel's sample from now on.
-    void attachKernel (DSPKernel* kernel) override;
+    // The parser's sample adapter writes the delegate's sample from now on.
+    void attachSampleStore (SampleStore* store) override;
     // Loads the preset's sample, or the built-in one when it has none.
     void applyPresetExtras (Preset* preset, const PresetData& data) override;
 

@@ -1,8 +1,8 @@
 #include "PresetParser.h"
 
-#include "../processor/FiniteNumber.h"
-#include "../processor/ModulationDestinations.h"
-#include "../processor/ParameterList.h"
+#include "FiniteNumber.h"
+#include "processor/ModulationDestinations.h"
+#include "processor/ParameterList.h"
 #include "Base64.h"
 
 #include <QuillmoorResources.h>

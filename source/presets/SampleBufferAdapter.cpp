@@ -1,7 +1,7 @@
 #include "SampleBufferAdapter.h"
 
-#include "../dsp/VectorOps.h"
-#include "../engine/SampleBuffer.h"
+#include "dsp/VectorOps.h"
+#include "engine/SampleBuffer.h"
 #include "Base64.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -2,7 +2,7 @@
 // sample, the preset name and the modified flag on its root.
 #include "PluginProcessor.h"
 
-#include "FiniteNumber.h"
+#include "presets/FiniteNumber.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/LinearRamp.h"
+#include "dsp/LinearRamp.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "PluginProcessor.h"
 
-#include "../dsp/Random.h"
-#include "../dsp/VectorOps.h"
-#include "../presets/SettingsFile.h"
+#include "dsp/Random.h"
+#include "dsp/VectorOps.h"
+#include "presets/SettingsFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ PluginProcessor::PluginProcessor (DSPKernel* k, std::string code, PresetManager*
     for (size_t i = 0; i < hostParameterIds.size(); ++i)
         state.moveChild (state.indexOf (state.getChildWithProperty ("id", hostParameterIds[i])), (int) i, nullptr);
 
-    presetManager->initialise (this, kernel.get(), copyState());
+    presetManager->initialise (this, copyState());
 }
 
 PluginProcessor::~PluginProcessor()
@@ -371,4 +371,9 @@ ParameterList* PluginProcessor::getParameterList()
 juce::ValueTree PluginProcessor::copyState()
 {
     return valueTreeState->copyState();
+}
+
+SampleStore* PluginProcessor::getSampleStore()
+{
+    return kernel != nullptr ? kernel->getSampleStore() : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../engine/DSPKernel.h"
-#include "../presets/PresetManager.h"
+#include "engine/DSPKernel.h"
+#include "presets/PresetManager.h"
 #include "KeyboardMidiFifo.h"
 #include "MessageThreadTasks.h"
 
@@ -73,6 +73,7 @@ public:
     void loadFavourites() override;
     ParameterList* getParameterList() override;
     juce::ValueTree copyState() override;
+    SampleStore* getSampleStore() override;
 
     // juce::AudioProcessorValueTreeState::Listener
     void parameterChanged (const juce::String& parameterID, float newValue) override;

@@ -1,9 +1,8 @@
 #include "QuillmoorProcessor.h"
 
-#include "../dsp/VectorOps.h"
-#include "../engine/QuillmoorDSPKernel.h"
-#include "../ui/editor/QuillmoorEditor.h"
-#include "ParameterIds.h"
+#include "dsp/VectorOps.h"
+#include "engine/QuillmoorDSPKernel.h"
+#include "processor/ParameterIds.h"
 
 #include <algorithm>
 #include <new>
@@ -69,9 +68,12 @@ QuillmoorProcessor::~QuillmoorProcessor()
     // recordingFile, the last member to go, deletes the file.
 }
 
+std::atomic<QuillmoorProcessor::EditorFactory> QuillmoorProcessor::editorFactory { nullptr };
+
 juce::AudioProcessorEditor* QuillmoorProcessor::createEditor()
 {
-    return new QuillmoorEditor (*this);
+    const auto make = editorFactory.load();
+    return make != nullptr ? make (*this) : nullptr;
 }
 
 void QuillmoorProcessor::adjustRestoredState (juce::ValueTree& state)
@@ -297,9 +299,4 @@ void QuillmoorProcessor::switchRecordOff()
     const juce::String id (juce::CharPointer_UTF8 (getParameterList()->getParameter (ParameterIds::Record)->id.c_str()));
     if (auto* record = valueTreeState->getParameter (id); record != nullptr && record->getValue() != 0.0f)
         record->setValueNotifyingHost (0.0f);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QuillmoorProcessor();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../presets/SampleViewDelegate.h"
+#include "presets/SampleViewDelegate.h"
 #include "GuardedPointer.h"
 #include "InstrumentProcessor.h"
 #include "RecordingWriter.h"
@@ -39,6 +39,12 @@ public:
     QuillmoorProcessor();
     ~QuillmoorProcessor() override;
 
+    // Makes the product's editor. The editor is built above the processor, so the plug-in's entry
+    // point tells the processor how to make one, before it makes the first processor.
+    using EditorFactory = juce::AudioProcessorEditor* (*) (QuillmoorProcessor&);
+    static std::atomic<EditorFactory> editorFactory;
+
+    // The editor editorFactory makes; null while none is set.
     juce::AudioProcessorEditor* createEditor() override;
     void renderSegment (juce::AudioBuffer<float>& buffer, int numSamples, int startSample) override;
 

@@ -1,6 +1,6 @@
 #include "RecordingWriter.h"
 
-#include "../dsp/VectorOps.h"
+#include "dsp/VectorOps.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "ValueMappings.h"
 
-#include "../dsp/DSPMath.h"
-#include "../dsp/VectorOps.h"
+#include "dsp/DSPMath.h"
+#include "dsp/VectorOps.h"
 
 #include <algorithm>
 #include <array>

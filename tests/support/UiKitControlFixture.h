@@ -2,6 +2,7 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
+#include "ui/kit/DisplayCells.h"
 #include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/kit/UIContainerDelegate.h"
@@ -22,6 +23,8 @@ protected:
     }
 
     std::atomic<float>* displayCells (int index) { return processor.kernel->displayValues[(size_t) index]; }
+    // What the editor hands every container it builds: the kernel's display cells.
+    DisplayCellMap engineCells() { return DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags); }
 
     juce::RangedAudioParameter& host (const char* id) { return *tree.getParameter (id); }
 

@@ -10,6 +10,7 @@
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/QuillmoorEditor.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/kit/Page.h"
 #include "ui/kit/Section.h"
 #include "ui/views/PresetBrowser.h"
@@ -98,7 +99,7 @@ struct MetricsProbe : juce::Component
 class TestEditor : public Editor
 {
 public:
-    TestEditor (PluginProcessor& p, PluginDesign* d) : Editor (p, d, new ContainerBuilder())
+    TestEditor (PluginProcessor& p, PluginDesign* d) : Editor (p, d, new ViewContainerBuilder())
     {
         addAndMakeVisible (probe);
         probe.setBounds (0, 0, 4, 4);

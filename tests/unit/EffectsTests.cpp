@@ -1,7 +1,7 @@
 // The effect chain after the voices: delay (ping-pong, sync, mix), shimmer and reverb, and their
 // on/off switches, driven with per-sample buffers the way the kernel hands them over.
 #include "dsp/DSPMath.h"
-#include "dsp/Effects.h"
+#include "engine/EffectsStage.h"
 #include "engine/ParameterBufferList.h"
 #include "engine/TransportInfo.h"
 #include "processor/BufferedParameters.h"

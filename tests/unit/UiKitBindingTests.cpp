@@ -124,7 +124,7 @@ TEST (UiKitBinding, DetachingStopsTheCallbacks)
 TEST (UiKitDisplayCells, MapsIndicesToTheKernelsCellsOrToCellsOfOurOwn)
 {
     QuillmoorProcessor processor;
-    auto map = DisplayCellMap::forTree (*processor.valueTreeState);
+    DisplayCellMap map (processor.kernel->displayValues, processor.kernel->modulatedFlags);
     ASSERT_FALSE (map.isEmpty());
     const auto cutoff = map.cellsFor (ParameterIds::FilterCutoff);
     EXPECT_EQ (cutoff.values, processor.kernel->displayValues[(size_t) ParameterIds::FilterCutoff]);

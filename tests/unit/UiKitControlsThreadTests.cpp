@@ -44,6 +44,7 @@ TEST_F (UiKitControlsThreads, ControlsShowTheLastHostAndEngineValues)
     std::vector<UIContainer*> controls { &slider, &knob, &band, &poly, &bits, &group, &mode, &pad, &meter, &led };
     for (auto* c : controls)
     {
+        c->displayCells = engineCells();
         c->attach (tree);
         c->setBounds (0, 0, 120, 120);
     }

@@ -44,8 +44,10 @@ protected:
 TEST_F (UiKitControlsWindow, RightClicksOnTwoParameterControlsOfferBothOnceAndMoveNothing)
 {
     XYControlContainer<XYControlView> pad (parameterAt (ParameterIds::LoopCrossfade), parameterAt (ParameterIds::Fine), "Pad");
+    pad.displayCells = engineCells();
     pad.attach (tree);
     DoubleSliderContainer band (parameterAt (ParameterIds::FilterCutoff), parameterAt (ParameterIds::VibratoSpeed), "Band");
+    band.displayCells = engineCells();
     band.attach (tree);
     const float values[] = { hostValue ("LoopCrossfade"), hostValue ("Fine"), hostValue ("FilterCutoff"), hostValue ("VibratoSpeed") };
 
@@ -74,6 +76,7 @@ TEST_F (UiKitControlsWindow, RightClicksOnTwoParameterControlsOfferBothOnceAndMo
 TEST_F (UiKitControlsWindow, ARightClickOnASliderOpensTheEditorAndLeavesTheValue)
 {
     SliderContainer slider (parameterAt (ParameterIds::LoopCrossfade), "Crossfade", {});
+    slider.displayCells = engineCells();
     slider.attach (tree);
     show (slider);
     const float before = hostValue ("LoopCrossfade");
@@ -87,6 +90,7 @@ TEST_F (UiKitControlsWindow, ARightClickOnASliderOpensTheEditorAndLeavesTheValue
 TEST_F (UiKitControlsWindow, AMouseClickOnARadioButtonSetsTheParameterOnce)
 {
     RadioContainer radio (parameterAt (ParameterIds::SamplerMode), "Mode", { "N", "G", "C" });
+    radio.displayCells = engineCells();
     radio.attach (tree);
     radio.refresh();
     show (radio);

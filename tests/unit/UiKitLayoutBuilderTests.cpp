@@ -46,7 +46,7 @@ struct Building
     }
 
     QuillmoorProcessor processor;
-    ContainerBuilder builder;
+    ContainerBuilder builder { DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags) };
 };
 
 template <typename T>

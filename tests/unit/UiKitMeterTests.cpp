@@ -21,6 +21,7 @@ class UiKitMeter : public UiKitControlFixture
 protected:
     UiKitMeter()
     {
+        meter.displayCells = engineCells();
         meter.attach (tree);
         meter.setAccentColour (red);
         meter.setBounds (0, 0, 120, 200);
@@ -143,6 +144,7 @@ TEST_F (UiKitMeter, RepaintsOnlyWhenAShownValueOrTheChannelCountChanged)
 TEST_F (UiKitMeter, AStereoMeterOverOneDisplayValueReadsOnlyThatOne)
 {
     PeakMeterContainer lfo (uiParameterAt (ParameterIds::Lfo1Meter), "");
+    lfo.displayCells = engineCells();
     lfo.attach (tree);
     lfo.view->stereo = true;
     displayCells (ParameterIds::Lfo1Meter)[0] = 60.0f;
@@ -167,6 +169,7 @@ protected:
 
 TEST_F (UiKitLED, AFlashIsConsumedAndFades)
 {
+    led.displayCells = engineCells();
     led.attach (tree);
     led.view->decayMode = true;
     uitest::RepaintCounter repaints (*led.view);
@@ -195,6 +198,7 @@ TEST_F (UiKitLED, AFlashIsConsumedAndFades)
 
 TEST_F (UiKitLED, FollowModeTracksTheValueAndDrawsItsBrightness)
 {
+    led.displayCells = engineCells();
     led.attach (tree);
     led.setAccentColour (juce::Colour (0xff00ff00));
     led.view->setBounds (0, 0, 50, 50);
@@ -221,6 +225,7 @@ TEST_F (UiKitLED, FollowModeTracksTheValueAndDrawsItsBrightness)
 
 TEST_F (UiKitLED, LightsBeyondThePublishedValuesStayDark)
 {
+    led.displayCells = engineCells();
     led.attach (tree);
     led.view->setCount (3);
     led.view->setBounds (0, 0, 30, 90);

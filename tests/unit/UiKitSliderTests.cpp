@@ -14,6 +14,7 @@ using UiKitSlider = UiKitControlFixture;
 TEST_F (UiKitSlider, ADragMovesTheParameterAndOneUndoRestoresIt)
 {
     SliderContainer container (parameterAt (ParameterIds::LoopCrossfade), "Crossfade", {});
+    container.displayCells = engineCells();
     container.attach (tree);
     container.setBounds (0, 0, 60, 240);
     flushToUndoManager();
@@ -38,6 +39,7 @@ TEST_F (UiKitSlider, ARightPressOpensTheControlEditorAndLeavesTheValue)
     ControlEditorRecorder delegate;
     SliderContainer container (parameterAt (ParameterIds::LoopCrossfade), "Crossfade", {});
     container.delegate = &delegate;
+    container.displayCells = engineCells();
     container.attach (tree);
     container.setBounds (0, 0, 60, 240);
     const double before = container.slider.getValue();
@@ -78,6 +80,7 @@ TEST_F (UiKitSlider, KnobsIgnoreTheirMarginsLinearSlidersKeepThem)
 TEST_F (UiKitSlider, ModulationShowsTheEnginesValueOnlyWhenItChanges)
 {
     SliderContainer container (parameterAt (ParameterIds::AmpSustain), "", {});
+    container.displayCells = engineCells();
     container.attach (tree);
     ASSERT_TRUE (container.needsRefresh) << "the parameter has a display value";
     auto* cells = displayCells (ParameterIds::AmpSustain);
@@ -99,6 +102,7 @@ TEST_F (UiKitSlider, ModulationShowsTheEnginesValueOnlyWhenItChanges)
     EXPECT_EQ (container.lookAndFeel.modulatedValue, 0.25f);
 
     SliderContainer withoutDisplay (parameterAt (ParameterIds::LoopCrossfade), "", {});
+    withoutDisplay.displayCells = engineCells();
     withoutDisplay.attach (tree);
     EXPECT_FALSE (withoutDisplay.needsRefresh);
 }
@@ -107,6 +111,7 @@ TEST_F (UiKitSlider, KnobActivityDotLightsOnceAndFades)
 {
     KnobContainer knob (parameterAt (ParameterIds::ModWheelAmount1), "", {});
     knob.feedback = uiParameterAt (ParameterIds::ModWheelFeedback);
+    knob.displayCells = engineCells();
     knob.attach (tree);
     knob.setAccentColour (juce::Colour (0xffff0000));
     knob.setBounds (0, 0, 100, 124);
@@ -142,6 +147,7 @@ TEST_F (UiKitSlider, KnobActivityDotLightsOnceAndFades)
     EXPECT_EQ (repaints.take(), 0) << "idle: no more repaints";
 
     KnobContainer plain (parameterAt (ParameterIds::Fine), "", {});
+    plain.displayCells = engineCells();
     plain.attach (tree);
     cell = 0.5f;
     plain.refresh();
@@ -164,6 +170,7 @@ class UiKitDoubleSlider : public UiKitControlFixture
 protected:
     UiKitDoubleSlider()
     {
+        slider.displayCells = engineCells();
         slider.attach (tree);
         slider.refresh();
         slider.setBounds (0, 0, 240, 80);

@@ -49,6 +49,7 @@ TEST_F (UiKitSwitch, OnOffFollowsTheRoundedValueAndAClickSetsIt)
     OnOffContainer container (parameterAt (ParameterIds::AmpSustain), "Sustain", { "YES", "NO" });
     EXPECT_EQ (container.lookAndFeel.onText, "YES");
     EXPECT_EQ (container.lookAndFeel.offText, "NO");
+    container.displayCells = engineCells();
     container.attach (tree);
     container.setBounds (0, 0, 80, 60);
 
@@ -98,6 +99,7 @@ TEST_F (UiKitSwitch, BitFlagsSetAndClearOneBitEach)
         EXPECT_EQ (bit.lookAndFeel.onText, texts[i]);
         EXPECT_FALSE (bit.showLabel);
     }
+    group.displayCells = engineCells();
     group.attach (tree);
     group.setBounds (0, 0, 120, 120);
     auto bit = [&] (size_t i) -> BitFlagsContainer& { return dynamic_cast<BitFlagsContainer&> (*group.children[i]); };
@@ -135,6 +137,7 @@ TEST_F (UiKitSwitch, BitCountComesFromTheMaximumAndMissingTextsStayEmpty)
         BitFlagsGroupContainer group (&flags, "", { "a" });
         EXPECT_EQ (group.children.size(), c.switches);
         group.setBounds (0, 0, 100, 100);
+        group.displayCells = engineCells();
         group.attach (tree);
         group.refresh();
         if (c.switches > 1)
@@ -150,6 +153,7 @@ TEST_F (UiKitSwitch, ANormalisedRadioHoldsIndexOverCountMinusOne)
 {
     RadioContainer radio (parameterAt (ParameterIds::AmpSustain), "", { "A", "B", "C", "D" });
     radio.normalised = true;
+    radio.displayCells = engineCells();
     radio.attach (tree);
     radio.setBounds (0, 0, 80, 200);
     setHost ("AmpSustain", 0.0f);
@@ -190,6 +194,7 @@ TEST_F (UiKitSwitch, ARadioWithoutOptionsHasOneButtonPerValueTextAndSetsIndices)
     ASSERT_EQ (radio.buttons.size(), 5u);
     EXPECT_EQ (radio.buttons[0]->getButtonText(), "8th");
     EXPECT_EQ (radio.buttons[4]->getButtonText(), "32th");
+    radio.displayCells = engineCells();
     radio.attach (tree);
     radio.setBounds (0, 0, 80, 200);
 
@@ -201,6 +206,7 @@ TEST_F (UiKitSwitch, ARadioWithoutOptionsHasOneButtonPerValueTextAndSetsIndices)
 
     // An index outside the buttons changes none of them.
     RadioContainer two (parameterAt (ParameterIds::MotionSeqStepsPerBeat), "", { "x", "y" });
+    two.displayCells = engineCells();
     two.attach (tree);
     two.refresh();
     EXPECT_EQ (two.selectedIndex, 3);
@@ -210,6 +216,7 @@ TEST_F (UiKitSwitch, ARadioWithoutOptionsHasOneButtonPerValueTextAndSetsIndices)
     RadioContainer empty (parameterAt (ParameterIds::AmpSustain), "", {});
     EXPECT_TRUE (empty.buttons.empty());
     empty.setBounds (0, 0, 50, 50);
+    empty.displayCells = engineCells();
     empty.attach (tree);
     empty.refresh();
 }
@@ -279,6 +286,7 @@ TEST_F (UiKitSwitch, GroupCellsFillRowsAndTheLastCellFillsItsRow)
 TEST_F (UiKitSwitch, AGroupHandsColourGreyingAndHostChangesToItsCells)
 {
     OnOffGroupContainer group ({ parameterAt (ParameterIds::PolyMode), parameterAt (ParameterIds::Reverse) }, "", {});
+    group.displayCells = engineCells();
     group.attach (tree);
     group.setAccentColour (juce::Colour (0xff123456));
     group.setGreyedOut (true);
@@ -302,6 +310,7 @@ TEST_F (UiKitSwitch, APushButtonOnlyReportsItsClicks)
     SimpleButtonContainer load (nullptr, "Load sample");
     EXPECT_EQ (load.button.getButtonText(), "Load sample") << "shown as given";
     EXPECT_FALSE (load.showLabel);
+    load.displayCells = engineCells();
     load.attach (tree);
     EXPECT_FALSE (load.needsRefresh);
     load.setBounds (0, 0, 100, 40);

@@ -11,6 +11,7 @@ class UiKitXYControl : public UiKitControlFixture
 protected:
     UiKitXYControl()
     {
+        pad.displayCells = engineCells();
         pad.attach (tree);
         pad.refresh();
         pad.setBounds (0, 0, 220, 260);
@@ -110,6 +111,7 @@ TEST_F (UiKitXYControl, AttachPlacesThePointOnThePlainValueAsEveryLaterChangeDoe
     ASSERT_GT (std::abs (cutoff.getValue() - (5000.0f - 20.0f) / 19980.0f), 0.05f);
 
     const float linear = (hostValue ("FilterCutoff") - 20.0f) / 19980.0f;
+    filter.displayCells = engineCells();
     filter.attach (tree);
     EXPECT_NEAR (filter.view->positionX, linear, 1.0e-5f);
     EXPECT_NEAR (filter.view->positionY, (hostValue ("FilterResonance") + 24.0f) / 48.0f, 1.0e-5f);

@@ -1,5 +1,6 @@
 #include "support/UiKitControlFixture.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/views/ADSRContainer.h"
 #include "ui/views/CurveSequencerContainer.h"
 #include "ui/views/SimpleCurveContainer.h"
@@ -36,7 +37,7 @@ protected:
         return std::unique_ptr<T> (typed);
     }
 
-    ContainerBuilder builder;
+    ViewContainerBuilder builder { engineCells() };
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "support/UiTestSupport.h"
 #include "support/ViewsParameterTree.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/views/CompressorViewContainer.h"
 #include "ui/views/DoubleFilterContainer.h"
 #include "ui/views/MultibandCompressorContainer.h"
@@ -108,7 +109,7 @@ TEST (ViewsBuilderFurtherCodes, EachCodeMakesItsContainerOrThrowsWithoutItsExtra
         std::vector<ParameterBase*> extras;
         for (size_t i : c.extras)
             extras.push_back (parameters.at (i));
-        ContainerBuilder builder;
+        ViewContainerBuilder builder;
         if (c.check == nullptr)
         {
             EXPECT_THROW (

@@ -15,6 +15,7 @@ protected:
     ViewsCurve()
     {
         curve.setBounds (0, 0, 220, 140);
+        curve.displayCells = engineCells();
         curve.attach (tree);
         curve.refresh();
         // The view under test is 200 x 100 whatever the container's margins.
@@ -92,10 +93,12 @@ TEST_F (ViewsCurveThreads, BipolarDrawingFollowsTheModeBothWaysAndRepaintsOnlyAt
     EXPECT_EQ (repaints.take(), 0) << "nothing changed since";
 
     SimpleCurveContainer late (parameterAt (SlideCurve), "CURVE", uiParameterAt (SlideFeedback), parameterAt (SlideMode));
+    late.displayCells = engineCells();
     late.attach (tree);
     EXPECT_TRUE (late.view->bipolar) << "taken from the mode at attach";
 
     SimpleCurveContainer noMode (parameterAt (ModWheelCurve), "CURVE", uiParameterAt (ModWheelFeedback), nullptr);
+    noMode.displayCells = engineCells();
     noMode.attach (tree);
     EXPECT_FALSE (noMode.view->bipolar);
     EXPECT_EQ (noMode.mode, nullptr);

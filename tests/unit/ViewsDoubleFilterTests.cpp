@@ -3,6 +3,7 @@
 #include "support/UiTestSupport.h"
 #include "support/ViewsParameterTree.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/views/DoubleFilterContainer.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ struct DoubleFilterFixture
 
     uitest::ScopedUIScaleMetrics metrics;
     ParameterTree parameters;
-    ContainerBuilder builder;
+    ViewContainerBuilder builder;
     std::unique_ptr<DoubleFilterContainer> container;
 };
 } // namespace
@@ -177,7 +178,7 @@ TEST (ViewsDoubleFilter, OneGroupOnlyBuildsDrawsAndEditsWithoutTheMissingRoles)
         std::vector<ParameterBase*> extras;
         for (size_t i = 1; i < count; ++i)
             extras.push_back (parameters.at (i));
-        ContainerBuilder builder;
+        ViewContainerBuilder builder;
         std::unique_ptr<UIContainer> made (builder.createContainer (parameters.at (0), "filters", 12, extras, {}, {}));
         auto* container = dynamic_cast<DoubleFilterContainer*> (made.get());
         ASSERT_NE (container, nullptr);

@@ -27,6 +27,7 @@ protected:
     ViewsEnvelope()
     {
         envelope.setBounds (0, 0, 250, 200);
+        envelope.displayCells = engineCells();
         envelope.attach (tree);
         envelope.refresh();
     }
@@ -139,6 +140,7 @@ TEST_F (ViewsEnvelope, FewerThanFourParametersGiveSlidersWithoutShape)
 {
     ADSRContainer short3 (parameterAt (AmpAttack), extras ({ AmpDecay, AmpSustain }), "");
     short3.setBounds (0, 0, 150, 200);
+    short3.displayCells = engineCells();
     short3.attach (tree);
     short3.refresh();
     EXPECT_FALSE (short3.hasShape());

@@ -1,5 +1,6 @@
 #include "support/UiKitControlFixture.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/views/FilterContainer.h"
 #include "ui/views/FilterResponse.h"
 
@@ -113,6 +114,7 @@ protected:
     FilterControl()
     {
         UIScaleMetrics::fontUnit = 20.0f; // a 20-pixel font: the value text is 16 pixels high from y = 6
+        filter.displayCells = engineCells();
         filter.attach (tree);
         filter.setBounds (0, 0, 330, 260);
         filter.refresh();
@@ -231,7 +233,7 @@ TEST (FilterBuilder, Code11MakesAFilterControlOverCutoffAndResonance)
     auto* parameters = processor.kernel->getParameterList();
     auto* cutoff = parameters->byIndex[(size_t) ParameterIds::FilterCutoff];
     auto* resonance = parameters->byIndex[(size_t) ParameterIds::FilterResonance];
-    ContainerBuilder builder;
+    ViewContainerBuilder builder { DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags) };
 
     std::unique_ptr<UIContainer> made (builder.createContainer (cutoff, "Filter", 11, { resonance }, {}, {}));
     auto* filter = dynamic_cast<FilterContainer*> (made.get());

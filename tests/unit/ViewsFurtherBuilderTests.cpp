@@ -2,6 +2,7 @@
 #include "processor/QuillmoorProcessor.h"
 #include "support/UiTestSupport.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "ui/views/FireflyViewContainer.h"
 #include "ui/views/GranulizerViewContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
@@ -41,7 +42,7 @@ TEST (ViewsFurtherBuilder, EachCodeMakesItsViewWithOrWithoutItsExtras)
     using namespace ParameterIds;
     uitest::ScopedUIScaleMetrics metrics (590.0f, 590.0f);
     QuillmoorProcessor processor;
-    ContainerBuilder builder;
+    ViewContainerBuilder builder { DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags) };
     auto at = [&] (int index) { return processor.kernel->getParameterList()->byIndex[(size_t) index]; };
 
     enum Outcome { Made, Refused, Throws };

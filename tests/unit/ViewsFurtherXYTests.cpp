@@ -14,6 +14,7 @@ class ViewsTimeStop : public UiKitControlFixture
 protected:
     ViewsTimeStop()
     {
+        pad.displayCells = engineCells();
         pad.attach (tree);
         pad.setBounds (0, 0, 400, 400);
         view.setBounds (0, 0, 400, 400);
@@ -101,6 +102,7 @@ protected:
     {
         auto pad = std::make_unique<XYMidiContainer> (parameterAt (ParameterIds::ModWheelAmount1), parameterAt (ParameterIds::Fine),
                                                       withHold ? parameterAt (ParameterIds::DelayPingPong) : nullptr, "Joy");
+        pad->displayCells = engineCells();
         pad->attach (tree);
         pad->setBounds (0, 0, 220, 260);
         pad->view->setBounds (0, 0, 200, 200);

@@ -77,6 +77,7 @@ protected:
     ViewsMotionSequencer()
     {
         sequencer.setBounds (0, 0, gridWidth + 2, gridHeight + 6);
+        sequencer.displayCells = engineCells();
         sequencer.attach (tree);
         sequencer.refresh();
     }

@@ -20,6 +20,7 @@ protected:
         MutableControlDescription mix { "Mix", 0.0f, 100.0f, "%", {}, {}, -1 };
         modes["Volume"] = { level, doubled, mix };
         panel.modeTable = &modes;
+        panel.displayCells = engineCells();
         panel.attach (tree);
         panel.setBounds (0, 0, 80, 200);
     }
@@ -66,6 +67,7 @@ TEST_F (ViewsMutablePanel, EntriesStackByWeightAndARightClickOffersThePositionUn
 
     // Built over two parameters (the builder refuses that), the third controls stay unbound.
     MutableContainer two ({ parameterAt (ParameterIds::ModWheelAmount1), parameterAt (ParameterIds::Fine) }, "");
+    two.displayCells = engineCells();
     two.attach (tree);
     two.setLayoutEntries ({ { two.sliders[2].get(), 1 } });
     two.refresh();

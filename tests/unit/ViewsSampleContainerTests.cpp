@@ -2,6 +2,7 @@
 #include "presets/PresetParser.h"
 #include "support/SampleViewFixture.h"
 #include "ui/kit/ContainerBuilder.h"
+#include "ui/views/ViewContainerBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST_F (ViewsSampleContainer, TheBuilderMakesItForCode31BoundToTheEightSamplePar
     setHost ("SampleStart", 20.0f);
     setHost ("SampleEnd", 60.0f);
     setHost ("SampleGain", -6.0f);
-    ContainerBuilder builder;
+    ViewContainerBuilder builder { DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags) };
     std::unique_ptr<UIContainer> made (builder.createContainer (entry (Sample), "", 31, sampleParameters(), {}, {}));
     auto* container = dynamic_cast<SampleViewContainer*> (made.get());
     ASSERT_NE (container, nullptr);

@@ -19,6 +19,7 @@ protected:
         for (int i = 1; i < 16; ++i)
             further.push_back (parameterAt (ParameterIds::MotionSeqStep01 + i));
         sequencer = std::make_unique<StepSequencerContainer> (parameterAt (ParameterIds::MotionSeqStep01), further, "Steps");
+        sequencer->displayCells = engineCells();
         sequencer->attach (tree);
         // Side margins 1, top and bottom 2, title row 1.2 (all metrics 1).
         sequencer->setBounds (0, 0, 322, 206);
@@ -61,6 +62,7 @@ TEST_F (ViewsStepSequencer, AClickTogglesMinimumAndMaximumAndADragSetsTheValueUn
     // A right click changes nothing and offers the step under its id.
     ControlEditorRecorder delegate;
     sequencer->delegate = &delegate;
+    sequencer->displayCells = engineCells();
     sequencer->attach (tree);
     setHost ("MotionSeqStep04", 0.5f);
     uitest::pressDragRelease (step, { { 10.0f, 100.0f }, { 10.0f, 10.0f } }, true);
@@ -91,6 +93,7 @@ TEST_F (ViewsStepSequencer, AStepWithoutAHostParameterDrawsAnEmptyBarAndIgnoresT
 {
     Parameter unknown (0, "NoSuchStep", 0.0f, 1.0f, 0.0f, Float);
     StepSequencerContainer few (&unknown, { parameterAt (ParameterIds::MotionSeqStep01), nullptr }, "");
+    few.displayCells = engineCells();
     few.attach (tree);
     few.setBounds (0, 0, 322, 206);
     ASSERT_EQ (few.steps.size(), 3u);

@@ -1,16 +1,20 @@
 #include "Editor.h"
 
-#include "../../engine/DSPKernel.h"
-#include "../../presets/PresetManager.h"
-#include "../../processor/ModulationDestinations.h"
-#include "../../processor/PluginProcessor.h"
-#include "../kit/ContainerBuilder.h"
-#include "../kit/ControlEditorOverlay.h"
-#include "../kit/DropdownListContainer.h"
-#include "../kit/Page.h"
-#include "../kit/Section.h"
-#include "../kit/UIScaleMetrics.h"
-#include "../views/PresetBrowser.h"
+#include "engine/DSPKernel.h"
+#include "presets/PresetManager.h"
+#include "processor/ModulationDestinations.h"
+#include "processor/PluginProcessor.h"
+#include "ui/kit/ContainerBuilder.h"
+#include "ui/kit/ControlEditorOverlay.h"
+#include "ui/kit/DropdownListContainer.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/Page.h"
+#include "ui/kit/PeakMeterContainer.h"
+#include "ui/kit/RadioContainer.h"
+#include "ui/kit/Section.h"
+#include "ui/kit/SliderContainer.h"
+#include "ui/kit/UIScaleMetrics.h"
+#include "ui/views/PresetBrowser.h"
 #include "PluginHeader.h"
 
 #include <algorithm>
@@ -18,7 +22,6 @@
 
 namespace
 {
-constexpr int kDropdownListType = 16;
 constexpr float kControlEditorOpacity = 0.95f;
 constexpr int kControlEditorRows = 2;
 
@@ -150,7 +153,7 @@ void Editor::buildContainer (int index, ParameterBase& parameter, ContainerBuild
         extras.push_back (list.byIndex.at ((size_t) e));
 
     auto options = description.optionNames;
-    if (description.uiType == kDropdownListType && options.empty())
+    if (description.uiType == UIType::DropdownList && options.empty())
     {
         if (auto* p = dynamic_cast<Parameter*> (&parameter))
         {
@@ -166,6 +169,9 @@ void Editor::buildContainer (int index, ParameterBase& parameter, ContainerBuild
         return;
 
     container->delegate = this;
+    // The containers read the engine through the kernel's display cells, which live as long as the
+    // processor.
+    container->displayCells = DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags);
     container->attach (*processor.valueTreeState);
     container->connectors = description.connectors;
     auto* placed = container.get();
@@ -568,4 +574,77 @@ void Editor::presetBrowserClosed()
 {
     processor.loadFavourites();
     refreshPresetList();
+}
+
+void Editor::applyControlLooks()
+{
+    for (auto& [index, container] : containers)
+    {
+        const auto found = design->controls.find (index);
+        if (found == design->controls.end() || container == nullptr)
+            continue;
+        const auto& look = found->second.look;
+
+        if (auto* toggle = dynamic_cast<OnOffContainer*> (container.get()))
+        {
+            if (look.recordIcon)
+            {
+                toggle->lookAndFeel.onText = {};
+                toggle->lookAndFeel.offText = {};
+                toggle->lookAndFeel.recordIcon = true;
+                toggle->lookAndFeel.drawIcon = true;
+                toggle->repaint();
+            }
+            if (look.squareSwitch)
+                toggle->lookAndFeel.squareBox = true;
+        }
+
+        if (auto* radio = dynamic_cast<RadioContainer*> (container.get()))
+        {
+            if (look.radioIcons)
+                radio->lookAndFeel.drawIcon = true;
+            if (look.horizontalRadio || look.squareRadio)
+            {
+                radio->horizontal = radio->horizontal || look.horizontalRadio;
+                radio->square = radio->square || look.squareRadio;
+                radio->resized();
+            }
+        }
+
+        if (auto* meter = dynamic_cast<PeakMeterContainer*> (container.get()))
+        {
+            auto& view = *meter->view;
+            view.stereo = look.meterStereo.value_or (view.stereo);
+            view.fromBottom = look.meterFromBottom.value_or (view.fromBottom);
+            view.decibels = look.meterDecibels.value_or (view.decibels);
+            view.bipolar = look.meterBipolar.value_or (view.bipolar);
+        }
+
+        if (auto* slider = dynamic_cast<SliderContainer*> (container.get()); slider != nullptr && look.narrowSlider)
+        {
+            slider->narrow = true;
+            slider->resized();
+        }
+
+        if (auto* list = dynamic_cast<DropdownListContainer*> (container.get()); list != nullptr && ! look.listArrows)
+            list->setShowArrows (false);
+
+        if (look.titleRow.has_value())
+        {
+            container->showLabel = *look.titleRow;
+            if (! *look.titleRow)
+                container->labelRowHeight = 0.0f;
+            container->titleLabel.setVisible (*look.titleRow);
+            container->resized();
+        }
+
+        if (! look.bottomMargin)
+        {
+            container->marginBottom = false;
+            container->resized();
+        }
+
+        if (look.accentColour.has_value())
+            container->setAccentColour (*look.accentColour);
+    }
 }

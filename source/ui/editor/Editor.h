@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../kit/UIScaleMetrics.h"
-#include "../kit/UIContainer.h"
-#include "../kit/UIContainerDelegate.h"
+#include "ui/kit/UIScaleMetrics.h"
+#include "ui/kit/UIContainer.h"
+#include "ui/kit/UIContainerDelegate.h"
 #include "PageSelector.h"
 #include "PluginDesign.h"
 #include "PluginHeaderDelegate.h"
@@ -106,6 +106,8 @@ protected:
     void stopListening();
     // Puts this editor's size values into the process-wide ones.
     void applyMetrics();
+    // Gives every built container the look its control description asks for.
+    void applyControlLooks();
 
     bool constructionComplete = false;
 

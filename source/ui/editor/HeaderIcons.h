@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/IconPath.h"
+#include "ui/kit/IconPath.h"
 
 #include <juce_graphics/juce_graphics.h>
 

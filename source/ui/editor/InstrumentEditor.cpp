@@ -1,8 +1,8 @@
 #include "InstrumentEditor.h"
 
-#include "../../processor/InstrumentProcessor.h"
-#include "../kit/UIScaleMetrics.h"
-#include "../views/PerformanceView.h"
+#include "processor/InstrumentProcessor.h"
+#include "ui/kit/UIScaleMetrics.h"
+#include "ui/views/PerformanceView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../views/KeyboardKeyDelegate.h"
-#include "../views/WheelViewDelegate.h"
+#include "ui/views/KeyboardKeyDelegate.h"
+#include "ui/views/WheelViewDelegate.h"
 #include "Editor.h"
 
-#include "../../processor/KeyboardMidiFifo.h"
+#include "processor/KeyboardMidiFifo.h"
 
 #include <bitset>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/ButtonLookAndFeel.h"
+#include "ui/kit/ButtonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

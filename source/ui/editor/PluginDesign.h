@@ -5,11 +5,45 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class Page;
 class PluginHeader;
+
+// Where a control's container differs from the kit's default look. The editor applies it once
+// every container is built; a field that does not fit the container's class is ignored.
+struct ControlLook
+{
+    // Shows (true) or hides (false) the title row; unset keeps the container's own choice.
+    std::optional<bool> titleRow;
+    bool bottomMargin = true;
+    // Replaces the colour of the control's section.
+    std::optional<juce::Colour> accentColour;
+
+    // A switch drawn as the record icon, without on and off texts.
+    bool recordIcon = false;
+    // A switch drawn as a square box.
+    bool squareSwitch = false;
+
+    // A radio group drawn with its options' icons, in a row, of square buttons.
+    bool radioIcons = false;
+    bool horizontalRadio = false;
+    bool squareRadio = false;
+
+    // A slider narrowed by the title row's height.
+    bool narrowSlider = false;
+
+    // A drop-down list with its previous and next arrows.
+    bool listArrows = true;
+
+    // A meter's channels and scale; unset keeps the meter's defaults.
+    std::optional<bool> meterStereo;
+    std::optional<bool> meterFromBottom;
+    std::optional<bool> meterDecibels;
+    std::optional<bool> meterBipolar;
+};
 
 // How one parameter is shown: the container the builder makes for it and what that container is
 // given. colour is the colour of the section that shows the parameter, filled in by the editor.
@@ -29,6 +63,7 @@ struct ControlDescription
     std::vector<bool> connectors { false, false };
     std::vector<juce::Colour> optionColours;
     juce::Colour colour { 0xff000000 };
+    ControlLook look;
 };
 
 // One condition of an enable rule. currentValue is written by the editor's parameter listener, on

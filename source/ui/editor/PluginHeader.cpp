@@ -1,8 +1,8 @@
 #include "PluginHeader.h"
 
-#include "../../presets/PresetManager.h"
-#include "../kit/UIScaleMetrics.h"
-#include "../views/PresetBrowser.h"
+#include "presets/PresetManager.h"
+#include "ui/kit/UIScaleMetrics.h"
+#include "ui/views/PresetBrowser.h"
 #include "HeaderIcons.h"
 
 #include <algorithm>
@@ -25,6 +25,13 @@ void setColours (juce::TextButton& button, juce::uint32 fill, juce::uint32 fillW
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (fillWhileDown));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (outline));
 }
+
+std::unique_ptr<Overlay> makeBrowser (PresetBrowserDelegate* delegate, bool usesPresetPacks, std::vector<juce::String> categories)
+{
+    auto browser = std::make_unique<PresetBrowser> (std::move (categories), usesPresetPacks);
+    browser->delegate = delegate;
+    return browser;
+}
 } // namespace
 
 std::function<std::unique_ptr<UpdateFetcher>()> PluginHeader::makeUpdateFetcher = [] {
@@ -33,8 +40,8 @@ std::function<std::unique_ptr<UpdateFetcher>()> PluginHeader::makeUpdateFetcher 
 
 PluginHeader::PluginHeader (juce::XmlElement* productLogoSvg, juce::Image image, juce::XmlElement* makerLogoSvg,
                             std::vector<juce::String> categories, bool usesPresetPacks, std::string identifier)
-    : overlaysManager (this, usesPresetPacks, std::move (categories)),
-      browser (overlaysManager.presetBrowser.get()),
+    : overlaysManager (makeBrowser (this, usesPresetPacks, std::move (categories))),
+      browser (static_cast<PresetBrowser*> (overlaysManager.presetBrowser.get())),
       productIdentifier (std::move (identifier)),
       headerImage (std::move (image))
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../kit/OverlaysManager.h"
-#include "../kit/PresetButtonLookAndFeel.h"
-#include "../kit/WebPageOpener.h"
-#include "../views/PresetBrowserDelegate.h"
+#include "ui/kit/OverlaysManager.h"
+#include "ui/kit/PresetButtonLookAndFeel.h"
+#include "ui/kit/WebPageOpener.h"
+#include "ui/views/PresetBrowserDelegate.h"
 #include "PluginHeaderDelegate.h"
 #include "UpdateCheck.h"
 

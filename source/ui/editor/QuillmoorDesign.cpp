@@ -1,27 +1,18 @@
 #include "QuillmoorDesign.h"
 
-#include "../../processor/ParameterIds.h"
-#include "../kit/Page.h"
-#include "../kit/Section.h"
+#include "processor/ParameterIds.h"
+#include "ui/kit/Page.h"
+#include "ui/kit/Section.h"
+#include "ui/kit/UITypeCodes.h"
 #include "QuillmoorLogos.h"
+
+#include <functional>
+#include <initializer_list>
 
 using namespace ParameterIds;
 
 namespace
 {
-constexpr int kSlider = 0;
-constexpr int kKnob = 2;
-constexpr int kOnOff = 4;
-constexpr int kButton = 7;
-constexpr int kFilter = 11;
-constexpr int kRadio = 13;
-constexpr int kPeakMeter = 14;
-constexpr int kDropdown = 16;
-constexpr int kSequencer = 20;
-constexpr int kEnvelope = 24;
-constexpr int kCurve = 28;
-constexpr int kSampleView = 31;
-
 constexpr juce::uint32 kAccent = 0xff00b8f8;
 constexpr juce::uint32 kGreen = 0xff54bd61;
 constexpr juce::uint32 kOrange = 0xffffa600;
@@ -226,18 +217,18 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
         d[index] = ControlDescription (std::move (label), type, std::move (extras), std::move (options), std::move (connectors));
     };
     const auto knob = [&describe] (int index, std::string label, std::vector<bool> connectors = { false, false }) {
-        describe (index, std::move (label), kKnob, {}, {}, std::move (connectors));
+        describe (index, std::move (label), UIType::Knob, {}, {}, std::move (connectors));
     };
-    const auto onOff = [&describe] (int index, std::string label) { describe (index, std::move (label), kOnOff); };
+    const auto onOff = [&describe] (int index, std::string label) { describe (index, std::move (label), UIType::OnOff); };
     const auto radio = [&describe] (int index, std::string label, std::vector<std::string> options) {
-        describe (index, std::move (label), kRadio, {}, std::move (options));
+        describe (index, std::move (label), UIType::Radio, {}, std::move (options));
     };
     // A destination lists its parameter's own choices and joins the amount knob to its right.
-    const auto destination = [&describe] (int index, std::string label) { describe (index, std::move (label), kDropdown, {}, {}, kRight); };
+    const auto destination = [&describe] (int index, std::string label) { describe (index, std::move (label), UIType::DropdownList, {}, {}, kRight); };
     const auto amount = [&knob] (int index, std::string label) { knob (index, std::move (label), kLeft); };
 
     knob (Volume, "VOLUME");
-    describe (Peak, "PEAK", kPeakMeter);
+    describe (Peak, "PEAK", UIType::PeakMeter);
     knob (PitchBend, "PITCH BEND");
     knob (Glide, "GLIDE");
     knob (SampleGain, "GAIN");
@@ -270,12 +261,12 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     amount (SlideAmount1, "AMOUNT");
     destination (SlideDestination2, "DESTINATION");
     amount (SlideAmount2, "AMOUNT");
-    describe (ModWheelCurve, "CURVE", kCurve, { ModWheelFeedback });
-    describe (PressureCurve, "CURVE", kCurve, { PressureFeedback });
-    describe (SlideCurve, "CURVE", kCurve, { SlideFeedback, SlideMode });
-    describe (LoadSample, "LOAD", kButton);
-    describe (CropSample, "CROP", kButton);
-    describe (Sample, "", kSampleView, { Reverse, SampleGain, SampleStart, SampleEnd, LoopStart, SamplerMode, LoopMode, LoopCrossfade });
+    describe (ModWheelCurve, "CURVE", UIType::SimpleCurve, { ModWheelFeedback });
+    describe (PressureCurve, "CURVE", UIType::SimpleCurve, { PressureFeedback });
+    describe (SlideCurve, "CURVE", UIType::SimpleCurve, { SlideFeedback, SlideMode });
+    describe (LoadSample, "LOAD", UIType::SimpleButton);
+    describe (CropSample, "CROP", UIType::SimpleButton);
+    describe (Sample, "", UIType::SampleView, { Reverse, SampleGain, SampleStart, SampleEnd, LoopStart, SamplerMode, LoopMode, LoopCrossfade });
     radio (SamplerMode, "", { "Normal", "Granular", "Cloud" });
     onOff (Reverse, "REVERSE");
     knob (SampleStart, "START");
@@ -290,24 +281,24 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (CloudPosition, "POSITION");
     knob (CloudWindow, "WINDOW");
     knob (CloudRate, "RATE");
-    describe (AmpAttack, "AMPLITUDE", kEnvelope, { AmpDecay, AmpSustain, AmpRelease, Velocity });
+    describe (AmpAttack, "AMPLITUDE", UIType::Envelope, { AmpDecay, AmpSustain, AmpRelease, Velocity });
     onOff (PreFilterState, "STATE");
-    describe (PreFilterShape, "SHAPE", kDropdown, {}, { "Hard", "Soft", "Fold", "Tan H" });
-    describe (PreFilterDrive, "DRIVE", kSlider);
+    describe (PreFilterShape, "SHAPE", UIType::DropdownList, {}, { "Hard", "Soft", "Fold", "Tan H" });
+    describe (PreFilterDrive, "DRIVE", UIType::Slider);
     knob (PreFilterStrength, "STRENGTH");
     knob (PreFilterBlend, "BLEND");
     onOff (FilterState, "STATE");
     radio (FilterType, "TYPE", { "lowpass", "hipass", "bandpass", "notch" });
-    describe (FilterCutoff, "FILTER", kFilter, { FilterResonance });
+    describe (FilterCutoff, "FILTER", UIType::Filter, { FilterResonance });
     knob (FilterEnvelope, "ENVELOPE");
     knob (FilterKeyboard, "KEYBOARD");
-    describe (FilterAttack, "FILTER", kEnvelope, { FilterDecay, FilterSustain, FilterRelease, VelocityFilterLevel });
+    describe (FilterAttack, "FILTER", UIType::Envelope, { FilterDecay, FilterSustain, FilterRelease, VelocityFilterLevel });
     radio (Lfo1SyncMode, "MODE", { "Free", "Beat", "Trig" });
     knob (Lfo1SyncRate, "RATE");
     knob (Lfo1SyncOffset, "OFFSET");
     knob (Lfo1FreeRate, "RATE");
     radio (Lfo1Waveform, "SHAPE", { "sin", "tri", "saw", "isaw", "sqr", "rand" });
-    describe (Lfo1Meter, "METER", kPeakMeter);
+    describe (Lfo1Meter, "METER", UIType::PeakMeter);
     destination (Lfo1Destination1, "DESTINATION");
     amount (Lfo1Amount1, "AMOUNT");
     destination (Lfo1Destination2, "DESTINATION");
@@ -317,12 +308,12 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (Lfo2SyncOffset, "OFFSET");
     knob (Lfo2FreeRate, "RATE");
     radio (Lfo2Waveform, "SHAPE", { "sin", "tri", "saw", "isaw", "sqr", "rand" });
-    describe (Lfo2Meter, "METER", kPeakMeter);
+    describe (Lfo2Meter, "METER", UIType::PeakMeter);
     destination (Lfo2Destination1, "DESTINATION");
     amount (Lfo2Amount1, "AMOUNT");
     destination (Lfo2Destination2, "DESTINATION");
     amount (Lfo2Amount2, "AMOUNT");
-    describe (EnvelopeAttack, "EG", kEnvelope, { EnvelopeDecay, EnvelopeSustain, EnvelopeRelease, EnvelopeVelocity });
+    describe (EnvelopeAttack, "EG", UIType::Envelope, { EnvelopeDecay, EnvelopeSustain, EnvelopeRelease, EnvelopeVelocity });
     destination (EnvelopeDestination1, "DESTINATION");
     amount (EnvelopeAmount1, "AMOUNT");
     destination (EnvelopeDestination2, "DESTINATION");
@@ -339,7 +330,7 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     std::vector<int> laterSteps;
     for (int step = MotionSeqStep02; step <= MotionSeqStep16; ++step)
         laterSteps.push_back (step);
-    describe (MotionSeqStep01, "Sequencer", kSequencer, laterSteps);
+    describe (MotionSeqStep01, "Sequencer", UIType::CurveSequencer, laterSteps);
     destination (MotionSeqDestination1, "DESTINATION 1");
     amount (MotionSeqAmount1, "AMOUNT 1");
     destination (MotionSeqDestination2, "DESTINATION 2");
@@ -366,6 +357,45 @@ std::map<int, ControlDescription> QuillmoorDesign::createControlDescriptions()
     knob (ReverbShimmerPitch, "SHIMMER PITCH");
     knob (ReverbShimmerDelayTime, "SHIMMER DELAY TIME");
     knob (ReverbShimmerAmount, "SHIMMER AMOUNT");
+
+    // Where the controls differ from the kit's default look.
+    const auto look = [&d] (std::initializer_list<int> indices, const std::function<void (ControlLook&)>& change) {
+        for (int index : indices)
+            if (auto found = d.find (index); found != d.end())
+                change (found->second.look);
+    };
+    look ({ Record }, [] (ControlLook& l) { l.recordIcon = true; });
+    look ({ Peak }, [] (ControlLook& l) {
+        l.meterStereo = true;
+        l.meterFromBottom = true;
+    });
+    look ({ Lfo1Meter, Lfo2Meter }, [] (ControlLook& l) {
+        l.meterStereo = false;
+        l.meterDecibels = false;
+        l.meterBipolar = true;
+    });
+    look ({ LoopMode, Lfo1Waveform, Lfo2Waveform, FilterType }, [] (ControlLook& l) { l.radioIcons = true; });
+    look ({ FilterType, SamplerMode }, [] (ControlLook& l) { l.horizontalRadio = true; });
+    look ({ ArpeggiatorSyncMode, ArpeggiatorPlayMode, MotionSeqMode, MotionSeqDispatch, DelaySyncMode },
+          [] (ControlLook& l) { l.squareRadio = true; });
+    look ({ PolyMode, Retrigger, ArpeggiatorState, PreFilterState, FilterState, MotionSeqState, MotionSeqArpReset,
+            MotionSeqGridSnap, DelayState, DelayPingPong, ReverbState, Reverse },
+          [] (ControlLook& l) { l.squareSwitch = true; });
+    look ({ Peak, SamplerMode, FilterCutoff, FilterType, Lfo1Meter, Lfo1Waveform, Lfo1SyncMode, Lfo2Meter, Lfo2Waveform,
+            Lfo2SyncMode, MotionSeqStep01, ModWheelCurve, SlideCurve, PressureCurve },
+          [] (ControlLook& l) { l.titleRow = false; });
+    look ({ AmpAttack, FilterAttack, EnvelopeAttack }, [] (ControlLook& l) { l.titleRow = true; });
+    look ({ PreFilterDrive }, [] (ControlLook& l) { l.narrowSlider = true; });
+    look ({ ModWheelDestination1, ModWheelDestination2, SlideDestination1, SlideDestination2, PressureDestination1,
+            PressureDestination2, Lfo1Destination1, Lfo1Destination2, Lfo2Destination1, Lfo2Destination2,
+            EnvelopeDestination1, EnvelopeDestination2, MotionSeqDestination1, MotionSeqDestination2 },
+          [] (ControlLook& l) { l.listArrows = false; });
+    look ({ FilterCutoff }, [] (ControlLook& l) { l.bottomMargin = false; });
+    // The sample's cursors in the colours of their knobs.
+    look ({ SampleStart }, [] (ControlLook& l) { l.accentColour = juce::Colour (kCoral); });
+    look ({ SampleEnd }, [] (ControlLook& l) { l.accentColour = juce::Colour (kYellow); });
+    look ({ LoopStart }, [] (ControlLook& l) { l.accentColour = juce::Colour (kOrange); });
+
     return d;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/LayoutGroup.h"
-#include "../kit/PageItem.h"
+#include "ui/kit/LayoutGroup.h"
+#include "ui/kit/PageItem.h"
 #include "PluginDesign.h"
 
 #include <memory>

@@ -1,21 +1,21 @@
 #include "QuillmoorEditor.h"
 
-#include "../../engine/QuillmoorDSPKernel.h"
-#include "../../engine/SamplerPolySynth.h"
-#include "../../processor/ParameterIds.h"
-#include "../../processor/QuillmoorProcessor.h"
-#include "../kit/ContainerBuilder.h"
-#include "../kit/DropdownListContainer.h"
-#include "../kit/OnOffContainer.h"
-#include "../kit/Page.h"
-#include "../kit/PeakMeterContainer.h"
-#include "../kit/RadioContainer.h"
-#include "../kit/Section.h"
-#include "../kit/SimpleButtonContainer.h"
-#include "../kit/SliderContainer.h"
-#include "../views/CurveSequencerContainer.h"
-#include "../views/FilterContainer.h"
-#include "../views/SampleViewContainer.h"
+#include "engine/QuillmoorDSPKernel.h"
+#include "engine/SamplerPolySynth.h"
+#include "processor/ParameterIds.h"
+#include "processor/QuillmoorProcessor.h"
+#include "ui/kit/DropdownListContainer.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/Page.h"
+#include "ui/kit/PeakMeterContainer.h"
+#include "ui/kit/RadioContainer.h"
+#include "ui/kit/Section.h"
+#include "ui/kit/SimpleButtonContainer.h"
+#include "ui/kit/SliderContainer.h"
+#include "ui/views/CurveSequencerContainer.h"
+#include "ui/views/FilterContainer.h"
+#include "ui/views/SampleViewContainer.h"
+#include "ui/views/ViewContainerBuilder.h"
 #include "QuillmoorDesign.h"
 #include "QuillmoorResources.h"
 
@@ -33,19 +33,7 @@ constexpr int kPositions[] = { SampleStart, SampleEnd, LoopStart };
 constexpr float kFlashTicks = 12.0f;
 constexpr int kGuideLines = 25;
 
-const juce::Colour kSampleStartColour (0xffff6759);
-const juce::Colour kSampleEndColour (0xffffcc00);
-const juce::Colour kLoopStartColour (0xffffa600);
 const char* const kRecordingWarningText = "Recording input might not function in your DAW. Please check its documentation.";
-
-void setTitleRow (UIContainer& container, bool on)
-{
-    container.showLabel = on;
-    if (! on)
-        container.labelRowHeight = 0.0f;
-    container.titleLabel.setVisible (on);
-    container.resized();
-}
 } // namespace
 
 bool hostNeedsRecordingWarning()
@@ -64,7 +52,7 @@ juce::Typeface::Ptr getMessageTypeface()
 QuillmoorEditor::QuillmoorEditor (QuillmoorProcessor& p) : QuillmoorEditor (p, hostNeedsRecordingWarning()) {}
 
 QuillmoorEditor::QuillmoorEditor (QuillmoorProcessor& p, bool hostNeedsWarning)
-    : InstrumentEditor (p, new QuillmoorDesign(), new ContainerBuilder()),
+    : InstrumentEditor (p, new QuillmoorDesign(), new ViewContainerBuilder()),
       needsRecordingWarning (hostNeedsWarning),
       quillmoorProcessor (p)
 {
@@ -79,6 +67,7 @@ QuillmoorEditor::QuillmoorEditor (QuillmoorProcessor& p, bool hostNeedsWarning)
         filterView = filter->view.get();
     recordingSource = processor.valueTreeState->getRawParameterValue ("RecordingSource");
 
+    applyControlLooks();
     applyControlSettings();
     connectSampleView();
 
@@ -125,88 +114,9 @@ T* QuillmoorEditor::containerAs (int parameterIndex) const
 
 void QuillmoorEditor::applyControlSettings()
 {
-    if (auto* record = containerAs<OnOffContainer> (Record))
-    {
-        record->lookAndFeel.onText = {};
-        record->lookAndFeel.offText = {};
-        record->lookAndFeel.recordIcon = true;
-        record->lookAndFeel.drawIcon = true;
-        record->repaint();
-    }
-
     for (int index : { LoadSample, CropSample })
         if (auto* button = containerAs<SimpleButtonContainer> (index))
             button->buttonDelegate = this;
-
-    if (auto* peak = containerAs<PeakMeterContainer> (Peak))
-    {
-        peak->view->stereo = true;
-        peak->view->fromBottom = true;
-    }
-
-    for (int index : { LoopMode, Lfo1Waveform, Lfo2Waveform, FilterType })
-        if (auto* radio = containerAs<RadioContainer> (index))
-            radio->lookAndFeel.drawIcon = true;
-
-    for (int index : { FilterType, SamplerMode })
-    {
-        if (auto* radio = containerAs<RadioContainer> (index))
-        {
-            radio->horizontal = true;
-            radio->resized();
-        }
-    }
-
-    for (int index : { Peak, SamplerMode, FilterCutoff, FilterType, Lfo1Meter, Lfo1Waveform, Lfo1SyncMode, Lfo2Meter, Lfo2Waveform,
-                       Lfo2SyncMode, MotionSeqStep01, ModWheelCurve, SlideCurve, PressureCurve })
-        if (auto* container = containerAs<UIContainer> (index))
-            setTitleRow (*container, false);
-
-    for (int index : { AmpAttack, FilterAttack, EnvelopeAttack })
-        if (auto* container = containerAs<UIContainer> (index))
-            setTitleRow (*container, true);
-
-    if (auto* drive = containerAs<SliderContainer> (PreFilterDrive))
-    {
-        drive->narrow = true;
-        drive->resized();
-    }
-
-    for (int index : { Lfo1Meter, Lfo2Meter })
-    {
-        if (auto* meter = containerAs<PeakMeterContainer> (index))
-        {
-            meter->view->stereo = false;
-            meter->view->decibels = false;
-            meter->view->bipolar = true;
-        }
-    }
-
-    for (int index : { PolyMode, Retrigger, ArpeggiatorState, PreFilterState, FilterState, MotionSeqState, MotionSeqArpReset,
-                       MotionSeqGridSnap, DelayState, DelayPingPong, ReverbState, Reverse })
-        if (auto* toggle = containerAs<OnOffContainer> (index))
-            toggle->lookAndFeel.squareBox = true;
-
-    for (int index : { ArpeggiatorSyncMode, ArpeggiatorPlayMode, MotionSeqMode, MotionSeqDispatch, DelaySyncMode })
-    {
-        if (auto* radio = containerAs<RadioContainer> (index))
-        {
-            radio->square = true;
-            radio->resized();
-        }
-    }
-
-    for (int index : { ModWheelDestination1, ModWheelDestination2, SlideDestination1, SlideDestination2, PressureDestination1,
-                       PressureDestination2, Lfo1Destination1, Lfo1Destination2, Lfo2Destination1, Lfo2Destination2,
-                       EnvelopeDestination1, EnvelopeDestination2, MotionSeqDestination1, MotionSeqDestination2 })
-        if (auto* list = containerAs<DropdownListContainer> (index))
-            list->setShowArrows (false);
-
-    if (auto* filter = containerAs<UIContainer> (FilterCutoff))
-    {
-        filter->marginBottom = false;
-        filter->resized();
-    }
 
     if (sequencerContainer != nullptr)
     {
@@ -217,13 +127,6 @@ void QuillmoorEditor::applyControlSettings()
         for (auto& step : sequencerContainer->steps)
             step->fillBase = 0.5f;
     }
-
-    const std::pair<int, juce::Colour> cursorColours[] = { { SampleStart, kSampleStartColour },
-                                                           { SampleEnd, kSampleEndColour },
-                                                           { LoopStart, kLoopStartColour } };
-    for (const auto& [index, colour] : cursorColours)
-        if (auto* knob = containerAs<UIContainer> (index))
-            knob->setAccentColour (colour);
 }
 
 void QuillmoorEditor::connectSampleView()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/SimpleButtonContainerDelegate.h"
+#include "ui/kit/SimpleButtonContainerDelegate.h"
 #include "InstrumentEditor.h"
 
 #include <array>
@@ -77,6 +77,8 @@ private:
     template <typename T>
     T* containerAs (int parameterIndex) const;
 
+    // What the design cannot say as data: the sample buttons report to this editor, and the motion
+    // sequencer's guide lines and step fill.
     void applyControlSettings();
     void connectSampleView();
     void addRecordingWarning();

@@ -1,6 +1,5 @@
 #include "ContainerBuilder.h"
 
-#include "../views/SampleViewContainer.h"
 #include "BitFlagsGroupContainer.h"
 #include "DoubleSliderContainer.h"
 #include "DropdownListContainer.h"
@@ -14,40 +13,31 @@
 #include "SliderContainer.h"
 #include "WaveformKnobContainer.h"
 #include "XYControlContainer.h"
-#include "../views/ADSRContainer.h"
-#include "../views/CurveSequencerContainer.h"
-#include "../views/SimpleCurveContainer.h"
-#include "../views/FilterContainer.h"
-#include "../views/CompressorViewContainer.h"
-#include "../views/DoubleFilterContainer.h"
-#include "../views/MultibandCompressorContainer.h"
-#include "../views/TableWaveshaperViewContainer.h"
-#include "../views/WaveshaperViewContainer.h"
-#include "../views/WavetableViewContainer.h"
-#include "../views/FireflyViewContainer.h"
-#include "../views/GranulizerViewContainer.h"
-#include "../views/MultiOscilloscopeContainer.h"
-#include "../views/MutableContainer.h"
-#include "../views/PhaserViewContainer.h"
-#include "../views/StepSequencerContainer.h"
-#include "../views/TimeStopXYControlContainer.h"
-#include "../views/XYMidiContainer.h"
+#include "UITypeCodes.h"
 
 #include <memory>
 #include <stdexcept>
 
-namespace
+ContainerBuilder::ContainerBuilder (DisplayCellMap cells) : displayCells (cells)
 {
-Parameter* asParameter (ParameterBase* p)
+}
+
+Parameter* ContainerBuilder::asParameter (ParameterBase* p)
 {
     return dynamic_cast<Parameter*> (p);
 }
 
-ParameterUI* asUI (ParameterBase* p)
+ParameterUI* ContainerBuilder::asUI (ParameterBase* p)
 {
     return dynamic_cast<ParameterUI*> (p);
 }
-} // namespace
+
+UIContainer* ContainerBuilder::handOver (std::unique_ptr<UIContainer> made) const
+{
+    if (made != nullptr)
+        made->displayCells = displayCells;
+    return made.release();
+}
 
 void ContainerBuilder::requireExtras (const std::vector<ParameterBase*>& extraParameters, size_t count)
 {
@@ -62,11 +52,11 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
     std::unique_ptr<UIContainer> made;
     switch (typeCode)
     {
-        case 0:
+        case UIType::Slider:
             made = std::make_unique<SliderContainer> (asParameter (parameter), std::move (name), std::move (options));
             break;
 
-        case 1:
+        case UIType::DoubleSlider:
         {
             requireExtras (extraParameters, 1);
             auto container = std::make_unique<DoubleSliderContainer> (asParameter (parameter), asParameter (extraParameters[0]),
@@ -84,7 +74,7 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             break;
         }
 
-        case 2:
+        case UIType::Knob:
         {
             auto knob = std::make_unique<KnobContainer> (asParameter (parameter), std::move (name), std::move (options));
             if (! extraParameters.empty())
@@ -93,17 +83,17 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             break;
         }
 
-        case 3:
+        case UIType::WaveformKnob:
             // Without a waveform list the knob has no waveforms to name.
             made = std::make_unique<WaveformKnobContainer> (asParameter (parameter), std::move (name),
                                                             options.empty() ? std::string() : options[0]);
             break;
 
-        case 4:
+        case UIType::OnOff:
             made = std::make_unique<OnOffContainer> (asParameter (parameter), std::move (name), std::move (options));
             break;
 
-        case 5:
+        case UIType::OnOffGroup:
         {
             std::vector<Parameter*> switches { asParameter (parameter) };
             for (auto* extra : extraParameters)
@@ -112,169 +102,41 @@ UIContainer* ContainerBuilder::createContainer (ParameterBase* parameter, std::s
             break;
         }
 
-        case 6:
+        case UIType::BitFlagsGroup:
             made = std::make_unique<BitFlagsGroupContainer> (asParameter (parameter), std::move (name), std::move (options));
             break;
 
-        case 7:
+        case UIType::SimpleButton:
             made = std::make_unique<SimpleButtonContainer> (asParameter (parameter), std::move (name));
             break;
 
-        case 8:
+        case UIType::XYControl:
             requireExtras (extraParameters, 1);
             made = std::make_unique<XYControlContainer<XYControlView>> (asParameter (parameter), asParameter (extraParameters[0]),
                                                                         std::move (name));
             break;
 
-        case 11:
-            requireExtras (extraParameters, 1);
-            made = std::make_unique<FilterContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
-            break;
-
-        case 12:
-        {
-            auto [first, second] = sortFilterParameters (parameter, extraParameters);
-            made = std::make_unique<DoubleFilterContainer> (first, second, std::move (name));
-            break;
-        }
-        case 9:
-            requireExtras (extraParameters, 2);
-            made = std::make_unique<TimeStopXYControlContainer> (asParameter (parameter), asParameter (extraParameters[0]),
-                                                                 asParameter (extraParameters[1]), std::move (name));
-            break;
-
-        case 10:
-            // With a single extra the pad has no hold switch and never springs back.
-            requireExtras (extraParameters, 1);
-            made = std::make_unique<XYMidiContainer> (asParameter (parameter), asParameter (extraParameters[0]),
-                                                      extraParameters.size() >= 2 ? asParameter (extraParameters[1]) : nullptr,
-                                                      std::move (name));
-            break;
-
-        case 13:
+        case UIType::Radio:
             made = std::make_unique<RadioContainer> (asParameter (parameter), std::move (name), std::move (options));
             break;
 
-        case 14:
+        case UIType::PeakMeter:
             made = std::make_unique<PeakMeterContainer> (asUI (parameter), std::move (name));
             break;
 
-        case 15:
+        case UIType::LED:
             made = std::make_unique<LEDContainer> (asUI (parameter), std::move (name));
             break;
 
-        case 16:
+        case UIType::DropdownList:
             made = std::make_unique<DropdownListContainer> (parameter, std::move (name), std::move (options), std::move (colours));
-            break;
-
-        case 20:
-        {
-            // Sixteen step values, the main parameter among them.
-            requireExtras (extraParameters, 15);
-            std::vector<ParameterBase*> extras;
-            for (auto* extra : extraParameters)
-                extras.push_back (asParameter (extra));
-            made = std::make_unique<CurveSequencerContainer> (asParameter (parameter), std::move (extras), std::move (name));
-            break;
-        }
-
-        case 24:
-        {
-            std::vector<ParameterBase*> extras;
-            for (auto* extra : extraParameters)
-                extras.push_back (asParameter (extra));
-            made = std::make_unique<ADSRContainer> (asParameter (parameter), std::move (extras), std::move (name));
-            break;
-        }
-
-        case 28:
-        {
-            // Extras beyond the second are ignored.
-            auto* display = extraParameters.size() >= 1 ? asUI (extraParameters[0]) : nullptr;
-            auto* mode = extraParameters.size() >= 2 ? asParameter (extraParameters[1]) : nullptr;
-            made = std::make_unique<SimpleCurveContainer> (asParameter (parameter), std::move (name), display, mode);
-            break;
-        }
-        case 31:
-            made = std::make_unique<SampleViewContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
-            break;
-
-        case 21:
-            // Exactly one extra is not a form of this view: the second is required as well.
-            if (extraParameters.empty())
-            {
-                made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), nullptr, nullptr, std::move (name));
-                break;
-            }
-            requireExtras (extraParameters, 2);
-            made = std::make_unique<WaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
-                                                              asParameter (extraParameters[1]), std::move (name));
-            break;
-
-        case 26:
-            requireExtras (extraParameters, 1);
-            made = std::make_unique<WavetableViewContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
-            break;
-
-        case 27:
-            requireExtras (extraParameters, 2);
-            made = std::make_unique<TableWaveshaperViewContainer> (asParameter (parameter), asParameter (extraParameters[0]),
-                                                                   asParameter (extraParameters[1]), std::move (name));
-            break;
-
-        case 29:
-            requireExtras (extraParameters, 2);
-            made = std::make_unique<CompressorViewContainer> (asUI (parameter), asParameter (extraParameters[0]),
-                                                              asParameter (extraParameters[1]), std::move (name));
-            break;
-
-        case 30:
-            made = std::make_unique<MultibandCompressorContainer> (asUI (parameter), std::move (extraParameters), std::move (name));
-            break;
-
-        case 17:
-            made = std::make_unique<MultiOscilloscopeContainer> (asUI (parameter), std::move (name));
-            break;
-
-        case 18:
-            made = std::make_unique<GranulizerViewContainer> (asUI (parameter), std::move (name));
-            break;
-
-        case 19:
-        {
-            std::vector<Parameter*> steps;
-            for (auto* extra : extraParameters)
-                steps.push_back (asParameter (extra));
-            made = std::make_unique<StepSequencerContainer> (asParameter (parameter), std::move (steps), std::move (name));
-            break;
-        }
-
-        case 22:
-            requireExtras (extraParameters, 1);
-            made = std::make_unique<PhaserViewContainer> (asParameter (parameter), asParameter (extraParameters[0]), std::move (name));
-            break;
-
-        case 23:
-        {
-            // The panel binds three parameters: with fewer it is refused.
-            if (extraParameters.size() < 2)
-                return nullptr;
-            std::vector<Parameter*> panel { asParameter (parameter) };
-            for (auto* extra : extraParameters)
-                panel.push_back (asParameter (extra));
-            made = std::make_unique<MutableContainer> (std::move (panel), std::move (name));
-            break;
-        }
-
-        case 25:
-            made = std::make_unique<FireflyViewContainer> (asUI (parameter), std::move (name));
             break;
 
         default:
             // A code outside the catalogue makes nothing.
             return nullptr;
     }
-    return made.release();
+    return handOver (std::move (made));
 }
 
 std::pair<FilterParameters, FilterParameters> ContainerBuilder::sortFilterParameters (ParameterBase* parameter,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "UIContainer.h"
+#include "UITypeCodes.h"
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -15,11 +18,14 @@ struct FilterParameters
     Parameter* filterSwitch = nullptr;
 };
 
-// Turns one control description into a widget: the UI type code alone decides the container's
-// class. Creation is virtual, so that a product may add or replace codes.
+// Turns one control description into a widget: the UI type code (UIType) alone decides the
+// container's class. This builder makes the kit's own widgets; creation is virtual, so that the
+// views and a product may add or replace codes. Every container it makes is handed the display
+// cells the builder was given.
 class ContainerBuilder
 {
 public:
+    explicit ContainerBuilder (DisplayCellMap displayCells = {});
     virtual ~ContainerBuilder() = default;
 
     // A new container, owned by the caller, or null for a code without one. Codes that bind extra
@@ -38,4 +44,10 @@ public:
 protected:
     // Throws as above unless at least count extras were given.
     static void requireExtras (const std::vector<ParameterBase*>& extraParameters, size_t count);
+    static Parameter* asParameter (ParameterBase* p);
+    static ParameterUI* asUI (ParameterBase* p);
+    // Gives the container the builder's display cells and hands it to the caller.
+    UIContainer* handOver (std::unique_ptr<UIContainer> made) const;
+
+    DisplayCellMap displayCells;
 };

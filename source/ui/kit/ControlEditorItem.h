@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../processor/Parameter.h"
+#include "processor/Parameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

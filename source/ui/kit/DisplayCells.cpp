@@ -1,24 +1,10 @@
 #include "DisplayCells.h"
 
-#include "../../engine/DSPKernel.h"
-#include "../../processor/PluginProcessor.h"
 
 DisplayCellMap::DisplayCellMap (const std::vector<std::atomic<float>*>& displayValues,
                                 const std::vector<std::atomic<bool>*>& modulatedFlags)
     : values (&displayValues), flags (&modulatedFlags)
 {
-}
-
-DisplayCellMap::DisplayCellMap (const DSPKernel& kernel) : DisplayCellMap (kernel.displayValues, kernel.modulatedFlags)
-{
-}
-
-DisplayCellMap DisplayCellMap::forTree (juce::AudioProcessorValueTreeState& tree)
-{
-    if (auto* processor = dynamic_cast<PluginProcessor*> (&tree.processor))
-        if (processor->kernel != nullptr)
-            return DisplayCellMap (*processor->kernel);
-    return {};
 }
 
 DisplayCells DisplayCellMap::cellsFor (int parameterIndex) const noexcept

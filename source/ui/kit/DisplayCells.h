@@ -1,11 +1,7 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <atomic>
 #include <vector>
-
-class DSPKernel;
 
 // One parameter's display cells in the engine: its display values (the modulated value normalised
 // to 0..1, a meter reading or a one-shot event) and its modulated flag. The audio thread writes
@@ -25,7 +21,8 @@ struct DisplayCells
 };
 
 // Maps a parameter index to its display cells. Every container and view reads the engine through
-// one of these. The cells are allocated once and never move, so the map may be kept.
+// one of these, handed to it by whoever builds it (the kit knows no engine). The cells are
+// allocated once and never move, so the map may be kept.
 class DisplayCellMap
 {
 public:
@@ -33,11 +30,6 @@ public:
     DisplayCellMap() = default;
     // Cells by parameter index; the vectors must outlive the map (tests hand their own).
     DisplayCellMap (const std::vector<std::atomic<float>*>& values, const std::vector<std::atomic<bool>*>& flags);
-    explicit DisplayCellMap (const DSPKernel& kernel);
-
-    // The cells of the kernel owned by the tree's processor, or an empty map when the processor is
-    // not one of ours.
-    static DisplayCellMap forTree (juce::AudioProcessorValueTreeState& tree);
 
     DisplayCells cellsFor (int parameterIndex) const noexcept;
     bool isEmpty() const noexcept { return values == nullptr; }

@@ -1,6 +1,6 @@
 #include "DoubleSliderView.h"
 
-#include "../../dsp/DSPMath.h"
+#include "dsp/DSPMath.h"
 #include "HostParameterValue.h"
 #include "UIFont.h"
 #include "UIScaleMetrics.h"

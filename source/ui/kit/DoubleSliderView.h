@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../processor/Parameter.h"
+#include "processor/Parameter.h"
 #include "ParameterInfo.h"
 #include "UIView.h"
 

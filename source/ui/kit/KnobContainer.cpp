@@ -16,7 +16,7 @@ void KnobContainer::attach (juce::AudioProcessorValueTreeState& tree)
     SliderContainer::attach (tree);
     if (feedback == nullptr)
         return;
-    feedbackDisplay = DisplayCellMap::forTree (tree).cellsFor (feedback->index).values;
+    feedbackDisplay = displayCells.cellsFor (feedback->index).values;
     // The dot is polled even when the knob's own parameter has no display value.
     if (feedbackDisplay != nullptr)
         needsRefresh = true;

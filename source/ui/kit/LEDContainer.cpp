@@ -11,11 +11,11 @@ LEDContainer::LEDContainer (ParameterUI* ledParameter, std::string containerName
     needsRefresh = true;
 }
 
-void LEDContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void LEDContainer::attach (juce::AudioProcessorValueTreeState&)
 {
     if (parameter == nullptr)
         return;
-    view->values = DisplayCellMap::forTree (tree).cellsFor (parameter->index).values;
+    view->values = displayCells.cellsFor (parameter->index).values;
     view->valueCount = view->values != nullptr ? parameter->displayValueCount : 0;
 }
 

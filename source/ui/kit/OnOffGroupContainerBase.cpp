@@ -27,7 +27,10 @@ void OnOffGroupContainerBase::addCell (std::unique_ptr<UIContainer> cell)
 void OnOffGroupContainerBase::attach (juce::AudioProcessorValueTreeState& tree)
 {
     for (auto& child : children)
+    {
+        child->displayCells = displayCells;
         child->attach (tree);
+    }
 }
 
 void OnOffGroupContainerBase::refresh()

@@ -1,12 +1,10 @@
 #include "OverlaysManager.h"
 
-#include "../views/PresetBrowser.h"
+#include "Overlay.h"
 
-OverlaysManager::OverlaysManager (PresetBrowserDelegate* browserDelegate, bool usesPresetPacks, std::vector<juce::String> categories)
+OverlaysManager::OverlaysManager (std::unique_ptr<Overlay> browser) : presetBrowser (std::move (browser))
 {
     alertOverlay = std::make_unique<AlertOverlay>();
-    presetBrowser = std::make_unique<PresetBrowser> (std::move (categories), usesPresetPacks);
-    presetBrowser->delegate = browserDelegate;
     overlays = { alertOverlay.get(), presetBrowser.get() };
 }
 

@@ -8,15 +8,14 @@
 #include <vector>
 
 class Overlay;
-class PresetBrowser;
-class PresetBrowserDelegate;
 
-// The header's overlays: the message panel and the preset browser. The manager owns both; the
-// editor adds them to its window, lays them out and removes them before the manager goes.
+// The header's overlays: the message panel and the preset browser, which the header makes. The
+// manager owns both; the editor adds them to its window, lays them out and removes them before
+// the manager goes.
 class OverlaysManager
 {
 public:
-    OverlaysManager (PresetBrowserDelegate* browserDelegate, bool usesPresetPacks, std::vector<juce::String> categories);
+    explicit OverlaysManager (std::unique_ptr<Overlay> presetBrowser);
     virtual ~OverlaysManager();
 
     OverlaysManager (const OverlaysManager&) = delete;
@@ -24,6 +23,6 @@ public:
 
     // The alert overlay, then the preset browser; not owning.
     std::vector<Overlay*> overlays;
-    std::unique_ptr<PresetBrowser> presetBrowser;
+    std::unique_ptr<Overlay> presetBrowser;
     std::unique_ptr<AlertOverlay> alertOverlay;
 };

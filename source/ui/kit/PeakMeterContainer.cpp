@@ -11,11 +11,11 @@ PeakMeterContainer::PeakMeterContainer (ParameterUI* meterParameter, std::string
     needsRefresh = true;
 }
 
-void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void PeakMeterContainer::attach (juce::AudioProcessorValueTreeState&)
 {
     if (parameter == nullptr)
         return;
-    view->values = DisplayCellMap::forTree (tree).cellsFor (parameter->index).values;
+    view->values = displayCells.cellsFor (parameter->index).values;
     view->valueCount = view->values != nullptr ? parameter->displayValueCount : 0;
 }
 

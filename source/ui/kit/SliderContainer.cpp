@@ -1,6 +1,5 @@
 #include "SliderContainer.h"
 
-#include "../../processor/PluginProcessor.h"
 #include "DisplayCells.h"
 
 SliderContainer::SliderContainer (Parameter* sliderParameter, std::string containerName, std::vector<std::string> options)
@@ -32,8 +31,7 @@ void SliderContainer::attach (juce::AudioProcessorValueTreeState& tree)
     if (parameter == nullptr || tree.getParameter (parameter->id) == nullptr)
         return;
     sliderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, parameter->id, slider);
-    processor = dynamic_cast<PluginProcessor*> (&tree.processor);
-    const auto cells = DisplayCellMap::forTree (tree).cellsFor (parameter->index);
+    const auto cells = displayCells.cellsFor (parameter->index);
     displayValue = cells.values;
     modulatedFlag = cells.modulated;
     if (displayValue != nullptr)
@@ -61,7 +59,7 @@ void SliderContainer::setGreyedOut (bool shouldBeGreyedOut)
 void SliderContainer::refresh()
 {
     // The cells are allocated once per kernel and never move, so those found at attach stay valid.
-    if (! showModulation || processor == nullptr || displayValue == nullptr || modulatedFlag == nullptr)
+    if (! showModulation || displayValue == nullptr || modulatedFlag == nullptr)
         return;
     const float v = displayValue->load (std::memory_order_relaxed);
     if (v == lastDisplayValue)

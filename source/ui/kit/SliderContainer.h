@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class PluginProcessor;
-
 // A vertical linear slider bound to one host parameter through the framework's slider attachment
 // (change gestures and undo included), showing the engine's modulated value while the parameter
 // has a display value.
@@ -33,7 +31,6 @@ public:
     SliderLookAndFeel lookAndFeel;
     // Narrows the slider by the title row's height (some sliders of the product's editor).
     bool narrow = false;
-    PluginProcessor* processor = nullptr;
     // The engine's display value and modulated flag for the parameter; null without them.
     std::atomic<float>* displayValue = nullptr;
     std::atomic<bool>* modulatedFlag = nullptr;

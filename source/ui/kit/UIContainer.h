@@ -1,6 +1,7 @@
 #pragma once
 
-#include "../../processor/Parameter.h"
+#include "processor/Parameter.h"
+#include "DisplayCells.h"
 #include "UIContainerDelegate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,6 +45,9 @@ public:
 
     // Told about right-button presses; not owned.
     UIContainerDelegate* delegate = nullptr;
+    // The engine's display cells, handed in by whoever builds the container, before attach; a
+    // container that holds others hands them on.
+    DisplayCellMap displayCells;
     // Connector ticks on the left (0) and right (1).
     std::vector<bool> connectors { false, false };
     bool needsRefresh = false;

@@ -48,7 +48,7 @@ public:
         view->yHostParameter = binding.getHostParameter (1);
         view->updateFromParameters();
         view->tree = &tree;
-        const auto cells = DisplayCellMap::forTree (tree);
+        const auto cells = displayCells;
         view->xDisplay = cells.cellsFor (view->xParameter->index).values;
         view->yDisplay = cells.cellsFor (view->yParameter->index).values;
     }

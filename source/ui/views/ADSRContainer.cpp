@@ -1,7 +1,7 @@
 #include "ADSRContainer.h"
 
-#include "../kit/DisplayCells.h"
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/DisplayCells.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 ADSRContainer::ADSRContainer (ParameterBase* mainParameter, std::vector<ParameterBase*> extraParameters, std::string containerName)
     : UIContainer (mainParameter, std::move (containerName))
@@ -53,7 +53,7 @@ ADSRContainer::~ADSRContainer()
 
 void ADSRContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    if (parameter != nullptr && DisplayCellMap::forTree (tree).cellsFor (parameter->index).hasValue())
+    if (parameter != nullptr && displayCells.cellsFor (parameter->index).hasValue())
         needsRefresh = true;
 
     if (hasShape())
@@ -67,7 +67,10 @@ void ADSRContainer::attach (juce::AudioProcessorValueTreeState& tree)
     }
 
     for (auto& slider : sliders)
+    {
+        slider->displayCells = displayCells;
         slider->attach (tree);
+    }
 }
 
 void ADSRContainer::refresh()

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../kit/ParameterListenerBinding.h"
-#include "../kit/SliderContainer.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/ParameterListenerBinding.h"
+#include "ui/kit/SliderContainer.h"
+#include "ui/kit/UIContainer.h"
 #include "ADSRShape.h"
 
 #include <memory>

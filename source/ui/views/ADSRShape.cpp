@@ -1,6 +1,6 @@
 #include "ADSRShape.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 ADSRShape::ADSRShape()
 {

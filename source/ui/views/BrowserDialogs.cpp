@@ -1,6 +1,6 @@
 #include "BrowserDialogs.h"
 
-#include "../kit/UIFont.h"
+#include "ui/kit/UIFont.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/IconPath.h"
+#include "ui/kit/IconPath.h"
 
 // The preset browser's icons. Each builds its path from (0, 0); x and y are not used.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/PresetButtonLookAndFeel.h"
+#include "ui/kit/PresetButtonLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -19,7 +19,7 @@ CompressorViewContainer::CompressorViewContainer (ParameterUI* curve, Parameter*
 
 void CompressorViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    attachWithCells (tree, DisplayCellMap::forTree (tree));
+    attachWithCells (tree, displayCells);
 }
 
 void CompressorViewContainer::attachWithCells (juce::AudioProcessorValueTreeState& tree, const DisplayCellMap& cells)

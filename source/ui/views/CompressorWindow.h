@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/UIView.h"
+#include "ui/kit/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 #include "CurveSequencerGrid.h"
 
-#include "../kit/HostParameterValue.h"
-#include "../kit/UIFont.h"
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/HostParameterValue.h"
+#include "ui/kit/UIFont.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "CurveSequencerStep.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../processor/Parameter.h"
-#include "../kit/ParameterInfo.h"
+#include "processor/Parameter.h"
+#include "ui/kit/ParameterInfo.h"
 #include "CurveSequencerStepDelegate.h"
 #include "CurveSequencerStepFooter.h"
 

@@ -15,7 +15,7 @@ DoubleFilterContainer::~DoubleFilterContainer()
 
 void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    attachWithCells (tree, DisplayCellMap::forTree (tree));
+    attachWithCells (tree, displayCells);
 }
 
 void DoubleFilterContainer::attachWithCells (juce::AudioProcessorValueTreeState& tree, const DisplayCellMap& cells)

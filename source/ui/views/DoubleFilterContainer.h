@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../kit/DisplayCells.h"
-#include "../kit/ParameterListenerBinding.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/DisplayCells.h"
+#include "ui/kit/ParameterListenerBinding.h"
+#include "ui/kit/UIContainer.h"
 #include "DoubleFilterView.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../../dsp/BiquadFilter.h"
-#include "../kit/ContainerBuilder.h"
-#include "../kit/OnOffContainer.h"
-#include "../kit/ParameterInfo.h"
-#include "../kit/UIView.h"
+#include "dsp/BiquadFilter.h"
+#include "ui/kit/ContainerBuilder.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/ParameterInfo.h"
+#include "ui/kit/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

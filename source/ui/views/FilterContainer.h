@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/XYControlContainer.h"
+#include "ui/kit/XYControlContainer.h"
 #include "FilterView.h"
 
 // The filter control: cutoff on x, resonance on y, over a FilterView. The editor hands it the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../dsp/BiquadFilter.h"
+#include "dsp/BiquadFilter.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,9 +1,9 @@
 #include "FilterView.h"
 
-#include "../../dsp/DSPMath.h"
-#include "../kit/HostParameterValue.h"
-#include "../kit/UIFont.h"
-#include "../kit/UIScaleMetrics.h"
+#include "dsp/DSPMath.h"
+#include "ui/kit/HostParameterValue.h"
+#include "ui/kit/UIFont.h"
+#include "ui/kit/UIScaleMetrics.h"
 #include "FilterResponse.h"
 
 namespace

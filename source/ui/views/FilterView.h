@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/XYControlView.h"
+#include "ui/kit/XYControlView.h"
 
 #include <atomic>
 

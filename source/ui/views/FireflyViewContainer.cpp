@@ -1,7 +1,7 @@
 #include "FireflyViewContainer.h"
 
-#include "../../dsp/DSPMath.h"
-#include "../kit/UIFont.h"
+#include "dsp/DSPMath.h"
+#include "ui/kit/UIFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +37,9 @@ FireflyViewContainer::~FireflyViewContainer()
         wing.reset();
 }
 
-void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
+void FireflyViewContainer::attach (juce::AudioProcessorValueTreeState&)
 {
-    attachDisplayCells (DisplayCellMap::forTree (tree));
+    attachDisplayCells (displayCells);
 }
 
 void FireflyViewContainer::attachDisplayCells (const DisplayCellMap& cells)

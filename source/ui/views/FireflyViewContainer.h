@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/DisplayCells.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/DisplayCells.h"
+#include "ui/kit/UIContainer.h"
 #include "FireflyWing.h"
 
 #include <array>

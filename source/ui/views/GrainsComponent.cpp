@@ -1,6 +1,6 @@
 #include "GrainsComponent.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 GrainsComponent::GrainsComponent()
 {

@@ -1,6 +1,6 @@
 #include "MultiCurvesComponent.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <cmath>
 

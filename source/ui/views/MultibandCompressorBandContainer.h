@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/ParameterListenerBinding.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/ParameterListenerBinding.h"
+#include "ui/kit/UIContainer.h"
 #include "MultibandCompressorBandView.h"
 
 #include <atomic>

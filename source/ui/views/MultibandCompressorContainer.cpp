@@ -23,7 +23,7 @@ MultibandCompressorContainer::MultibandCompressorContainer (ParameterUI* levels,
 
 void MultibandCompressorContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    attachWithCells (tree, DisplayCellMap::forTree (tree));
+    attachWithCells (tree, displayCells);
 }
 
 void MultibandCompressorContainer::attachWithCells (juce::AudioProcessorValueTreeState& tree, const DisplayCellMap& cells)

@@ -44,7 +44,10 @@ MutableContainer::~MutableContainer()
 void MutableContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
     for (auto* control : children)
+    {
+        control->displayCells = displayCells;
         control->attach (tree);
+    }
     std::vector<juce::String> ids;
     for (auto* p : parameters)
         ids.push_back (p != nullptr ? juce::String (p->id) : juce::String());

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../kit/KnobContainer.h"
-#include "../kit/OnOffContainer.h"
-#include "../kit/ParameterListenerBinding.h"
-#include "../kit/RadioContainer.h"
-#include "../kit/SliderContainer.h"
+#include "ui/kit/KnobContainer.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/ParameterListenerBinding.h"
+#include "ui/kit/RadioContainer.h"
+#include "ui/kit/SliderContainer.h"
 
 #include <map>
 #include <memory>

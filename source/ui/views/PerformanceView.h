@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../processor/MidiProcessorDelegate.h"
+#include "processor/MidiProcessorDelegate.h"
 #include "KeyboardView.h"
 #include "WheelView.h"
 

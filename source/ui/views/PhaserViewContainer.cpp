@@ -1,8 +1,8 @@
 #include "PhaserViewContainer.h"
 
-#include "../../dsp/DSPMath.h"
-#include "../kit/HostParameterValue.h"
-#include "../kit/UIScaleMetrics.h"
+#include "dsp/DSPMath.h"
+#include "ui/kit/HostParameterValue.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/UIContainer.h"
+#include "ui/kit/UIContainer.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "PresetBrowser.h"
 
-#include "../../presets/PresetModel.h"
-#include "../kit/UIFont.h"
-#include "../kit/UIScaleMetrics.h"
+#include "presets/PresetModel.h"
+#include "ui/kit/UIFont.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <algorithm>
 

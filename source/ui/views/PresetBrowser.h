@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/Overlay.h"
-#include "../kit/PresetButtonLookAndFeel.h"
+#include "ui/kit/Overlay.h"
+#include "ui/kit/PresetButtonLookAndFeel.h"
 #include "BrowserDialogs.h"
 #include "BrowserListBoxModel.h"
 #include "CategoriesSelector.h"

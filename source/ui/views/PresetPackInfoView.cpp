@@ -1,7 +1,7 @@
 #include "PresetPackInfoView.h"
 
-#include "../../presets/PresetModel.h"
-#include "../kit/UIFont.h"
+#include "presets/PresetModel.h"
+#include "ui/kit/UIFont.h"
 #include "BrowserIcons.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/PresetButtonLookAndFeel.h"
-#include "../kit/WebPageOpener.h"
+#include "ui/kit/PresetButtonLookAndFeel.h"
+#include "ui/kit/WebPageOpener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "SampleCursor.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/UIView.h"
+#include "ui/kit/UIView.h"
 #include "SampleCursorDelegate.h"
 
 // A draggable marker over the sample: a line on one edge with a fading flag beside it. Its colour

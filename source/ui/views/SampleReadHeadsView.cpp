@@ -1,6 +1,6 @@
 #include "SampleReadHeadsView.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../../engine/GranularSampler.h"
-#include "../../engine/Sampler.h"
-#include "../kit/UIView.h"
+#include "engine/GranularSampler.h"
+#include "engine/Sampler.h"
+#include "ui/kit/UIView.h"
 
 #include <cstdint>
 #include <vector>

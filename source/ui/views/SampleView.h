@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../presets/SampleViewDelegate.h"
+#include "presets/SampleViewDelegate.h"
 #include "SampleWindow.h"
 #include "ZoomAndPanView.h"
 

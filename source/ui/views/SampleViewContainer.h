@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../presets/SampleViewDelegate.h"
-#include "../kit/UIContainer.h"
+#include "presets/SampleViewDelegate.h"
+#include "ui/kit/UIContainer.h"
 #include "SampleBufferHandOver.h"
 #include "SampleControlViewDelegate.h"
 #include "SampleView.h"

@@ -1,7 +1,7 @@
 #include "SampleWaveform.h"
 
-#include "../../dsp/VectorOps.h"
-#include "../kit/UIScaleMetrics.h"
+#include "dsp/VectorOps.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <algorithm>
 #include <cmath>

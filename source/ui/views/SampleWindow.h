@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/UIView.h"
+#include "ui/kit/UIView.h"
 #include "SampleControlView.h"
 #include "SampleReadHeadsView.h"
 #include "SampleWaveform.h"

@@ -1,6 +1,6 @@
 #include "SimpleCurveContainer.h"
 
-#include "../kit/DisplayCells.h"
+#include "ui/kit/DisplayCells.h"
 
 #include <cmath>
 
@@ -61,7 +61,7 @@ void SimpleCurveContainer::attach (juce::AudioProcessorValueTreeState& tree)
     if (auto* host = view->curveParameter)
         view->defaultValue = plainFromNormalised (*host, host->getDefaultValue());
 
-    const auto cells = DisplayCellMap::forTree (tree);
+    const auto cells = displayCells;
     view->modulatedCell = cells.cellsFor (parameter->index).values;
     if (displayParameter != nullptr)
         view->dotCell = cells.cellsFor (displayParameter->index).values;

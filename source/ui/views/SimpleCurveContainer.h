@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/RadioContainer.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/RadioContainer.h"
+#include "ui/kit/UIContainer.h"
 #include "SimpleCurveView.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "SimpleCurveView.h"
 
-#include "../../engine/MidiKernel.h"
-#include "../kit/HostParameterValue.h"
-#include "../kit/UIScaleMetrics.h"
+#include "engine/MidiKernel.h"
+#include "ui/kit/HostParameterValue.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <cmath>
 

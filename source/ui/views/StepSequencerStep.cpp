@@ -1,7 +1,7 @@
 #include "StepSequencerStep.h"
 
-#include "../kit/HostParameterValue.h"
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/HostParameterValue.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <algorithm>
 #include <cmath>

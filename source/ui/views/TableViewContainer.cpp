@@ -55,12 +55,14 @@ void TableViewContainer::hideTitle (UIContainer& container)
 
 void TableViewContainer::attach (juce::AudioProcessorValueTreeState& tree)
 {
-    attachWithCells (tree, DisplayCellMap::forTree (tree));
+    attachWithCells (tree, displayCells);
 }
 
 void TableViewContainer::attachWithCells (juce::AudioProcessorValueTreeState& tree, const DisplayCellMap& cells)
 {
     window->tree = &tree;
+    mainSlider.displayCells = cells;
+    extraSlider.displayCells = cells;
     mainSlider.attach (tree);
     extraSlider.attach (tree);
     window->mainHost = floatParameter (tree, mainParameter);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "../kit/ButtonLookAndFeel.h"
-#include "../kit/DisplayCells.h"
-#include "../kit/SliderContainer.h"
-#include "../kit/UIContainer.h"
+#include "ui/kit/ButtonLookAndFeel.h"
+#include "ui/kit/DisplayCells.h"
+#include "ui/kit/SliderContainer.h"
+#include "ui/kit/UIContainer.h"
 #include "TableWindow.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/OnOffContainer.h"
+#include "ui/kit/OnOffContainer.h"
 #include "TableViewContainer.h"
 #include "TableWaveshaperWindow.h"
 

@@ -1,6 +1,6 @@
 #include "TableWaveshaperWindow.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 bool TableWaveshaperWindow::takeChanges()
 {

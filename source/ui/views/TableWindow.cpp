@@ -1,6 +1,6 @@
 #include "TableWindow.h"
 
-#include "../kit/HostParameterValue.h"
+#include "ui/kit/HostParameterValue.h"
 
 #include <algorithm>
 #include <cmath>

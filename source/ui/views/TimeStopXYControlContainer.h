@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/XYControlContainer.h"
+#include "ui/kit/XYControlContainer.h"
 #include "TimeStopXYControlView.h"
 
 #include <string>

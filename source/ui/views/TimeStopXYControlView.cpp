@@ -1,7 +1,7 @@
 #include "TimeStopXYControlView.h"
 
-#include "../kit/UIFont.h"
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIFont.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/ParameterInfo.h"
-#include "../kit/XYControlView.h"
+#include "ui/kit/ParameterInfo.h"
+#include "ui/kit/XYControlView.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../../processor/Parameter.h"
-#include "../kit/UIView.h"
+#include "processor/Parameter.h"
+#include "ui/kit/UIView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

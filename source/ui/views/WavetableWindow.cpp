@@ -1,6 +1,6 @@
 #include "WavetableWindow.h"
 
-#include "../kit/UIScaleMetrics.h"
+#include "ui/kit/UIScaleMetrics.h"
 
 void WavetableWindow::resized()
 {

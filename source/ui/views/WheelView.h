@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/WheelLookAndFeel.h"
+#include "ui/kit/WheelLookAndFeel.h"
 #include "WheelViewDelegate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../kit/OnOffContainer.h"
-#include "../kit/XYControlContainer.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/XYControlContainer.h"
 #include "XYMidiView.h"
 
 #include <atomic>

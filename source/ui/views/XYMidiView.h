@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/XYControlView.h"
+#include "ui/kit/XYControlView.h"
 
 // A spring-loaded joystick pad: the point rests in the middle and is always drawn, crossed by two
 // lines instead of tinting the pad. It starts held: only a hold switch lets it spring back.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../kit/UIView.h"
+#include "ui/kit/UIView.h"
 
 // A view whose content (a child as wide as the zoomed content) is zoomed by vertical pointer
 // movement and panned by horizontal movement, keeping the part under the pointer in place.
