@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Headless mouse input and repaint observation for widget tests.
@@ -35,6 +36,30 @@ inline void pressDragRelease (juce::Component& component, std::initializer_list<
 inline void clickAt (juce::Component& component, juce::Point<float> position)
 {
     pressDragRelease (component, { position });
+}
+
+// A left click at the centre of a component, as its own mouse handlers receive it.
+inline void clickCentre (juce::Component& component)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const auto press = mouseAt (component, centre);
+    component.mouseDown (press);
+    component.mouseUp (press.withNewPosition (centre));
+}
+
+// A click on a list row's name, which the list box's own row component handles; the row must be
+// on screen.
+inline ::testing::AssertionResult clickRow (juce::ListBox& list, int row)
+{
+    auto* item = list.getComponentForRowNumber (row);
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "row " << row << " is not on screen";
+    auto& rowComponent = *item->getParentComponent();
+    const juce::Point<float> onName ((float) rowComponent.getWidth() * 0.6f, (float) rowComponent.getHeight() / 2.0f);
+    const auto press = mouseAt (rowComponent, onName);
+    rowComponent.mouseDown (press);
+    rowComponent.mouseUp (press);
+    return ::testing::AssertionSuccess();
 }
 
 // Counts the repaints a component asks for, headless: JUCE hands every repaint of a visible

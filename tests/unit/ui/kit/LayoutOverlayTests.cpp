@@ -1,4 +1,4 @@
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/kit/AlertOverlay.h"
 #include "ui/kit/Overlay.h"
@@ -29,7 +29,7 @@ TEST (UiKitLayoutOverlay, PressOnTheRightOrBottomEdgeClosesOnTheLeftOrTopEdgeDoe
         overlay.setBounds (0, 0, 200, 100);
         overlay.contentArea = { 50, 20, 100, 60 };
         overlay.setVisible (true);
-        overlay.mouseDown (uitest::mouseEventAt (overlay, c.at));
+        overlay.mouseDown (uitest::mouseAt (overlay, c.at));
         EXPECT_EQ (overlay.isVisible(), c.staysOpen);
     }
 }
@@ -51,7 +51,7 @@ TEST (UiKitLayoutOverlay, PanelIsRoundedAtItsOpacityAndTakesPressesWhenTranspare
     image = uitest::snapshotOf (overlay);
     EXPECT_EQ (image.getPixelAt (150, 200).getAlpha(), 0);
     overlay.setVisible (true);
-    overlay.mouseDown (uitest::mouseEventAt (overlay, { 150.0f, 200.0f }));
+    overlay.mouseDown (uitest::mouseAt (overlay, { 150.0f, 200.0f }));
     EXPECT_TRUE (overlay.isVisible());
 }
 

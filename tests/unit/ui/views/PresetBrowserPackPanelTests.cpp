@@ -1,5 +1,5 @@
 #include "presets/PresetModel.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "ui/kit/WebPageOpener.h"
 #include "ui/views/PresetPackInfoView.h"
 
@@ -10,7 +10,7 @@
 
 namespace
 {
-using uitest::click;
+using uitest::clickCentre;
 // A pack folder holding the given number of presets.
 struct Pack
 {
@@ -119,7 +119,7 @@ TEST (PresetBrowserPackPanel, OnlySafeWebAddressesShowTheButtonAndReachTheLaunch
         panel.update (&pack.folder);
 
         EXPECT_EQ (panel.webLinkButton.isVisible(), c.opened) << c.address;
-        click (panel.webLinkButton);
+        clickCentre (panel.webLinkButton);
         EXPECT_TRUE (WebPageOpener (recorder.launcher()).open (juce::String (c.address)) == c.opened) << c.address;
 
         if (c.opened)

@@ -1,5 +1,5 @@
 #include "presets/PresetModel.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/views/BrowserDialogs.h"
 #include "ui/views/BrowserListBoxModel.h"
@@ -14,7 +14,7 @@
 
 namespace
 {
-using uitest::click;
+using uitest::clickCentre;
 using Strings = std::vector<juce::String>;
 
 const Strings kProductCategories { "Arpeggiator", "Bass", "Drum", "Experimental", "Fxs", "Keys",
@@ -81,9 +81,9 @@ TEST (PresetBrowserCategories, TogglesReportTheSelectionInClickOrderAndSettingIt
     EXPECT_EQ (selector.buttons.front()->getButtonText(), "ARPEGGIATOR");
     EXPECT_EQ (selector.buttons.back()->getButtonText(), "CHOIR");
 
-    click (buttonNamed (selector, "BASS"));
-    click (buttonNamed (selector, "DRUM"));
-    click (buttonNamed (selector, "BASS"));
+    clickCentre (buttonNamed (selector, "BASS"));
+    clickCentre (buttonNamed (selector, "DRUM"));
+    clickCentre (buttonNamed (selector, "BASS"));
     const std::vector<Strings> expected { { "bass" }, { "bass", "drum" }, { "drum" } };
     EXPECT_EQ (delegate.reports, expected);
 
@@ -95,7 +95,7 @@ TEST (PresetBrowserCategories, TogglesReportTheSelectionInClickOrderAndSettingIt
 
     // Twice in the list: on, and turning it off removes both.
     selector.setSelectedCategories ({ "keys", "keys" });
-    click (buttonNamed (selector, "KEYS"));
+    clickCentre (buttonNamed (selector, "KEYS"));
     EXPECT_EQ (delegate.reports.back(), Strings());
 }
 
@@ -195,7 +195,7 @@ TEST (PresetBrowserLists, ARowReusedForAnotherPresetShowsItsFavouriteStateAndAnE
     model.refreshComponentForRow (5, false, row.get());
     EXPECT_EQ (item->item, nullptr);
     item->setBounds (0, 0, 200, 30);
-    click (item->button);
+    clickCentre (item->button);
     EXPECT_TRUE (starred.favourite) << "a row without an item changes nothing";
     EXPECT_EQ (item->button.getBounds(), juce::Rectangle<int> (1, 1, 28, 28));
 }
@@ -221,8 +221,8 @@ TEST (PresetBrowserDialogs, SaveIsEnabledOnlyWithANameWhichIsSentAsTypedAndRetur
 
     typeCharacter (dialog.nameField, ' ');
     EXPECT_TRUE (dialog.saveButton.isEnabled());
-    click (buttonNamed (dialog.categoriesSelector, "PADS"));
-    click (dialog.saveButton);
+    clickCentre (buttonNamed (dialog.categoriesSelector, "PADS"));
+    clickCentre (dialog.saveButton);
     ASSERT_EQ (delegate.names, Strings { " " }) << "not trimmed";
     EXPECT_EQ (delegate.categoryLists.back(), Strings { "pads" });
     EXPECT_FALSE (dialog.isVisible());
@@ -253,20 +253,20 @@ TEST (PresetBrowserDialogs, ConfirmReportsItsModeAndHidesOnlyWithADelegate)
     EXPECT_EQ (dialog.message.getText(), "Are you sure you want to overwrite this preset?");
     EXPECT_EQ (dialog.confirmButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xff00b8f8));
     dialog.setVisible (true);
-    click (dialog.confirmButton);
+    clickCentre (dialog.confirmButton);
     EXPECT_EQ (delegate.modes, std::vector<int> { 1 });
     EXPECT_FALSE (dialog.isVisible());
 
     dialog.setMode (ConfirmDialog::deleteMode);
     EXPECT_EQ (dialog.confirmButton.findColour (juce::TextButton::textColourOnId), juce::Colour (0xffff6759));
     dialog.setVisible (true);
-    click (dialog.cancelButton);
+    clickCentre (dialog.cancelButton);
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (delegate.modes.size(), 1u) << "cancel reports nothing";
 
     ConfirmDialog orphan (nullptr);
     orphan.setVisible (true);
-    click (orphan.confirmButton);
+    clickCentre (orphan.confirmButton);
     EXPECT_TRUE (orphan.isVisible()) << "without a delegate the dialog stays";
 }
 

@@ -3,7 +3,7 @@
 #include "processor/QuillmoorProcessor.h"
 #include "support/AutomatingRenderer.h"
 #include "support/ScopedDisplayWidth.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/PageSelector.h"
@@ -126,11 +126,7 @@ public:
 // A left click as the button's own mouse handlers receive it.
 void click (juce::Button& button)
 {
-    auto& component = static_cast<juce::Component&> (button);
-    const auto centre = button.getLocalBounds().getCentre().toFloat();
-    const auto press = uitest::mouseEventAt (button, centre);
-    component.mouseDown (press);
-    component.mouseUp (press.withNewPosition (centre));
+    uitest::clickCentre (button);
 }
 
 struct RecordingPageDelegate : PageSelectorDelegate

@@ -1,7 +1,7 @@
 #include "presets/PresetManager.h"
 #include "support/PresetFolders.h"
 #include "support/ProcessorHarness.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/PluginHeader.h"
@@ -16,7 +16,7 @@
 
 namespace
 {
-using uitest::click;
+using uitest::clickCentre;
 using uitest::clickRow;
 using Strings = std::vector<juce::String>;
 namespace Folders = PresetFolders;
@@ -231,31 +231,31 @@ TEST_F (PresetBrowserTest, DialogsReportDeleteSaveAndSaveAsOnlyWhenConfirmed)
     browser->showPreset (preset ("MY PAD"));
     delegate.take();
 
-    click (browser->saveButton);
+    clickCentre (browser->saveButton);
     ASSERT_TRUE (browser->confirmDialog.isVisible());
     EXPECT_EQ (browser->confirmDialog.confirmButton.getButtonText(), "SAVE");
-    click (browser->confirmDialog.cancelButton);
+    clickCentre (browser->confirmDialog.cancelButton);
     EXPECT_FALSE (browser->confirmDialog.isVisible());
     EXPECT_TRUE (delegate.take().empty()) << "SAVE then CANCEL reports nothing";
 
-    click (browser->saveButton);
-    click (browser->confirmDialog.confirmButton);
+    clickCentre (browser->saveButton);
+    clickCentre (browser->confirmDialog.confirmButton);
     EXPECT_EQ (delegate.take(), Strings { "save" });
 
-    click (browser->deleteButton);
+    clickCentre (browser->deleteButton);
     EXPECT_EQ (browser->confirmDialog.confirmButton.getButtonText(), "DELETE");
-    click (browser->confirmDialog.confirmButton);
+    clickCentre (browser->confirmDialog.confirmButton);
     EXPECT_EQ (delegate.take(), Strings { "delete" });
     EXPECT_EQ (browser->presetList.getLastRowSelected(), -1);
     EXPECT_FALSE (browser->confirmDialog.isVisible());
 
-    click (browser->saveAsButton);
+    clickCentre (browser->saveAsButton);
     ASSERT_TRUE (browser->saveAsDialog.isVisible());
-    click (browser->saveAsDialog.saveButton);
+    clickCentre (browser->saveAsDialog.saveButton);
     EXPECT_EQ (delegate.take(), Strings { "save as MY PAD [pads,keys]" });
     EXPECT_FALSE (browser->saveAsDialog.isVisible());
 
-    click (browser->doneButton);
+    clickCentre (browser->doneButton);
     EXPECT_FALSE (browser->isVisible());
     EXPECT_TRUE (delegate.take().empty());
 }
@@ -269,15 +269,15 @@ TEST_F (PresetBrowserTest, StarsCategoriesAndSearchTextAreReported)
 
     auto* row = dynamic_cast<BrowserListBoxItem*> (browser->presetList.getComponentForRowNumber (browser->presetModel.indexOfItem (user)));
     ASSERT_NE (row, nullptr);
-    click (row->button);
+    clickCentre (row->button);
     EXPECT_TRUE (user->favourite);
     EXPECT_NE (std::find (user->directoryNames.begin(), user->directoryNames.end(), "FAVOURITES"), user->directoryNames.end());
     EXPECT_EQ (delegate.take(), Strings { "favourite MY PAD" });
-    click (row->button);
+    clickCentre (row->button);
     EXPECT_FALSE (user->favourite);
     EXPECT_EQ (delegate.take(), Strings { "favourite MY PAD" });
 
-    click (*browser->categoriesSelector.buttons[1]);
+    clickCentre (*browser->categoriesSelector.buttons[1]);
     EXPECT_EQ (delegate.take(), Strings { "categories [bass]" });
 
     typeCharacter (browser->searchField, 'p');
@@ -341,8 +341,8 @@ TEST_F (PresetBrowserTest, DeletingTheSelectedPresetThenTypingASearchIsClean)
     ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
     ASSERT_TRUE (browser.deleteButton.isEnabled());
 
-    click (browser.deleteButton);
-    click (browser.confirmDialog.confirmButton);
+    clickCentre (browser.deleteButton);
+    clickCentre (browser.confirmDialog.confirmButton);
     EXPECT_FALSE (file.exists());
     EXPECT_EQ (manager().selectedPreset.load(), nullptr);
     EXPECT_EQ (browser.presetModel.indexOfItem (nullptr), -1);
@@ -352,9 +352,9 @@ TEST_F (PresetBrowserTest, DeletingTheSelectedPresetThenTypingASearchIsClean)
     for (auto* item : browser.presetModel.items)
         EXPECT_TRUE (item->name.containsIgnoreCase ("d")) << item->name;
 
-    click (browser.saveAsButton);
+    clickCentre (browser.saveAsButton);
     browser.saveAsDialog.nameField.setText ("Saved Again", true);
-    click (browser.saveAsDialog.saveButton);
+    clickCentre (browser.saveAsDialog.saveButton);
     EXPECT_TRUE (Folders::userPresets().getChildFile ("Saved Again.qmprs").existsAsFile());
     EXPECT_EQ (manager().currentPreset.load(), preset ("SAVED AGAIN"));
     EXPECT_EQ (browser.presetList.getLastRowSelected(), browser.presetModel.indexOfItem (preset ("SAVED AGAIN")));

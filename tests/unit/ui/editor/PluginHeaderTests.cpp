@@ -2,7 +2,7 @@
 #include "presets/SettingsFile.h"
 #include "support/PresetFolders.h"
 #include "support/ProcessorHarness.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/editor/Editor.h"
 #include "ui/editor/HeaderIcons.h"
@@ -21,7 +21,7 @@
 
 namespace
 {
-using uitest::click;
+using uitest::clickCentre;
 using uitest::clickRow;
 using Strings = std::vector<juce::String>;
 namespace Folders = PresetFolders;
@@ -268,32 +268,32 @@ TEST (PluginHeader, ClicksReportToTheDelegateAndNothingBeforeOneIsSet)
 
     // No delegate yet: every click is dropped.
     for (auto* button : { &header->diceButton, &header->undoButton, &header->redoButton })
-        click (*button);
-    click (header->presetNameButton);
-    click (header->presetNameButton);
+        clickCentre (*button);
+    clickCentre (header->presetNameButton);
+    clickCentre (header->presetNameButton);
     header->savePreset();
     header->savePresetAs ("X", {});
     header->deletePreset();
 
     RecordingHeaderDelegate delegate;
     header->delegate = &delegate;
-    click (header->diceButton);
-    click (header->undoButton);
-    click (header->redoButton);
+    clickCentre (header->diceButton);
+    clickCentre (header->undoButton);
+    clickCentre (header->redoButton);
     EXPECT_EQ (delegate.take(), (Strings { "dice", "undo", "redo" }));
 
     header->setUndoEnabled (false);
-    click (header->undoButton);
+    clickCentre (header->undoButton);
     EXPECT_TRUE (delegate.take().empty());
 
     // The preset name opens the browser over a shown alert, and closes it again.
     auto& alert = *header->overlaysManager.alertOverlay;
     alert.setVisible (true);
-    click (header->presetNameButton);
+    clickCentre (header->presetNameButton);
     EXPECT_TRUE (header->browser->isVisible());
     EXPECT_FALSE (alert.isVisible());
     EXPECT_TRUE (delegate.take().empty());
-    click (header->presetNameButton);
+    clickCentre (header->presetNameButton);
     EXPECT_FALSE (header->browser->isVisible());
     EXPECT_EQ (delegate.take(), (Strings { "browser closed" }));
 
@@ -357,7 +357,7 @@ TEST (PluginHeader, PreviousAndNextWrapAndSkipWhatChangesNothing)
             header->browser->showPreset (k.selected);
         delegate.take();
 
-        click (k.next ? header->nextButton : header->previousButton);
+        clickCentre (k.next ? header->nextButton : header->previousButton);
         EXPECT_EQ (delegate.take(), k.reports) << k.what;
     }
     manager.selectedPreset = nullptr;
@@ -460,8 +460,8 @@ TEST (HeaderUpdateCheckThreads, NoticeOpensTheInstallPageAndTheMakerLogoTheSite)
     };
     ASSERT_TRUE (uitest::pumpMessagesUntil ([&] { return header->newVersionButton.isVisible(); }));
 
-    click (header->newVersionButton);
-    click (header->makerLogoButton);
+    clickCentre (header->newVersionButton);
+    clickCentre (header->makerLogoButton);
     ASSERT_EQ (launched.size(), 2u);
     const auto host = UpdateCheck::serverHost();
     EXPECT_EQ (launched[0], juce::StringArray ("https://" + host + "/install/?products=tndrqlmr"));
@@ -564,10 +564,10 @@ protected:
 
 TEST_F (HeaderPresetActions, SaveAsWritesSelectsAndShowsAndTheNameFollowsOnTheNextTick)
 {
-    click (browser().saveAsButton);
+    clickCentre (browser().saveAsButton);
     browser().saveAsDialog.nameField.setText ("Warm Keys", true);
     uitest::pumpMessagesFor (30);
-    click (browser().saveAsDialog.saveButton);
+    clickCentre (browser().saveAsDialog.saveButton);
 
     EXPECT_TRUE (Folders::userPresets().getChildFile ("Warm Keys.qmprs").existsAsFile());
     auto* saved = preset ("WARM KEYS");
@@ -614,8 +614,8 @@ TEST_F (HeaderPresetActions, DeleteRemovesOnlyACurrentUserPreset)
 
     EXPECT_TRUE (clickRow (browser().presetList, browser().presetModel.indexOfItem (preset ("MY PAD"))));
     ASSERT_EQ (manager().currentPreset.load(), preset ("MY PAD"));
-    click (browser().deleteButton);
-    click (browser().confirmDialog.confirmButton);
+    clickCentre (browser().deleteButton);
+    clickCentre (browser().confirmDialog.confirmButton);
     EXPECT_FALSE (userFile.exists());
     EXPECT_TRUE (factoryFile.existsAsFile());
     EXPECT_EQ (preset ("MY PAD"), nullptr);
@@ -647,8 +647,8 @@ TEST_F (HeaderPresetActions, DeletingTheCurrentPresetLeavesAnUnsavedSoundWithNoP
     EXPECT_TRUE (browser().deleteButton.isEnabled());
     const auto sound = parameterValues();
 
-    click (browser().deleteButton);
-    click (browser().confirmDialog.confirmButton);
+    clickCentre (browser().deleteButton);
+    clickCentre (browser().confirmDialog.confirmButton);
     editor().timerCallback();
 
     EXPECT_FALSE (Folders::userPresets().getChildFile ("My Pad.qmprs").exists());
@@ -662,10 +662,10 @@ TEST_F (HeaderPresetActions, DeletingTheCurrentPresetLeavesAnUnsavedSoundWithNoP
 
     // SAVE AS still saves the sound, which makes the new preset current again.
     EXPECT_TRUE (browser().saveAsButton.isEnabled());
-    click (browser().saveAsButton);
+    clickCentre (browser().saveAsButton);
     browser().saveAsDialog.nameField.setText ("Rescued", true);
     uitest::pumpMessagesFor (30);
-    click (browser().saveAsDialog.saveButton);
+    clickCentre (browser().saveAsDialog.saveButton);
     EXPECT_TRUE (Folders::userPresets().getChildFile ("Rescued.qmprs").existsAsFile());
     ASSERT_NE (preset ("RESCUED"), nullptr);
     EXPECT_EQ (manager().currentPreset.load(), preset ("RESCUED"));
@@ -676,18 +676,18 @@ TEST_F (HeaderPresetActions, DeletingTheCurrentPresetLeavesAnUnsavedSoundWithNoP
 
 TEST_F (HeaderPresetActions, StarIsInTheSettingsFileBeforeTheBrowserCloses)
 {
-    click (header().presetNameButton);
+    clickCentre (header().presetNameButton);
     ASSERT_TRUE (browser().isVisible());
 
     auto* row = dynamic_cast<BrowserListBoxItem*> (browser().presetList.getComponentForRowNumber (browser().presetModel.indexOfItem (preset ("MY PAD"))));
     ASSERT_NE (row, nullptr);
-    click (row->button);
+    clickCentre (row->button);
     ASSERT_TRUE (preset ("MY PAD")->favourite);
     EXPECT_TRUE (browser().isVisible());
     EXPECT_TRUE (createSettingsFile()->getValue ("favorites").contains ("USER/MY PAD"));
 
     // Closing reloads the favourites from the file; the star stays.
-    click (header().presetNameButton);
+    clickCentre (header().presetNameButton);
     EXPECT_FALSE (browser().isVisible());
     EXPECT_TRUE (preset ("MY PAD")->favourite);
 }
@@ -697,7 +697,7 @@ TEST_F (HeaderPresetActions, DiceThenOneUndoRestoresEveryParameterAndRedoRollsAg
     plugin->processor->undoManager.clearUndoHistory();
     const auto before = parameterValues();
 
-    click (header().diceButton);
+    clickCentre (header().diceButton);
     const auto rolled = parameterValues();
     EXPECT_NE (rolled, before);
     // The parameter tree records the roll when it next copies the parameters in.
@@ -706,12 +706,12 @@ TEST_F (HeaderPresetActions, DiceThenOneUndoRestoresEveryParameterAndRedoRollsAg
 
     editor().timerCallback();
     ASSERT_TRUE (header().undoButton.isEnabled());
-    click (header().undoButton);
+    clickCentre (header().undoButton);
     EXPECT_EQ (parameterValues(), before);
 
     editor().timerCallback();
     ASSERT_TRUE (header().redoButton.isEnabled());
-    click (header().redoButton);
+    clickCentre (header().redoButton);
     EXPECT_EQ (parameterValues(), rolled);
 }
 

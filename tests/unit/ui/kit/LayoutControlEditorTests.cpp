@@ -1,6 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/QuillmoorProcessor.h"
-#include "support/SynthesisedMouse.h"
+#include "support/UiMouse.h"
 #include "support/UiTestSupport.h"
 #include "ui/kit/ControlEditorOverlay.h"
 
@@ -114,7 +114,7 @@ TEST (UiKitLayoutControlEditor, PressBesideThePanelClosesWithoutApplying)
     e.open (ParameterIds::ReverbModulationRate);
     e.overlay.panels[0]->valueEditor.setText ("500", juce::sendNotification);
     const auto panel = e.overlay.contentArea;
-    e.overlay.mouseDown (uitest::mouseEventAt (e.overlay, panel.getBottomRight().toFloat()));
+    e.overlay.mouseDown (uitest::mouseAt (e.overlay, panel.getBottomRight().toFloat()));
     EXPECT_FALSE (e.overlay.isVisible());
     EXPECT_EQ (e.counter.changes, 0);
 }
