@@ -13,7 +13,6 @@ set(QM_LAYER_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckLayerIncludes.cmake")
 add_library(QuillmoorCodeOptions INTERFACE)
 # OpenMP SIMD hints only (no runtime): they let float reductions use vector instructions.
 target_compile_options(QuillmoorCodeOptions INTERFACE -fopenmp-simd)
-target_link_libraries(QuillmoorCodeOptions INTERFACE juce::juce_recommended_config_flags)
 
 # qm_add_layer(<target> SOURCES <files...> [LINKS <targets...>])
 # LINKS are the layers (and libraries) below this one whose headers it may include.

@@ -4,7 +4,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-export CCACHE_SLOPPINESS=time_macros,pch_defines
+export CCACHE_SLOPPINESS=time_macros
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DQM_BUILD_TESTS=OFF

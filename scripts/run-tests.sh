@@ -4,8 +4,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-# pch_defines: the precompiled framework headers may be cached too.
-export CCACHE_SLOPPINESS=time_macros,pch_defines
+export CCACHE_SLOPPINESS=time_macros
 : "${CCACHE_DIR:=$PWD/.cache/ccache}"
 export CCACHE_DIR
 jobs="$(nproc)"

@@ -12,7 +12,7 @@ DisplayCells DisplayCellMap::cellsFor (int parameterIndex) const noexcept
     DisplayCells cells;
     if (parameterIndex < 0)
         return cells;
-    const auto i = (size_t) parameterIndex;
+    const auto i = (std::size_t) parameterIndex;
     if (values != nullptr && i < values->size())
         cells.values = (*values)[i];
     if (flags != nullptr && i < flags->size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 // One parameter's display cells in the engine: its display values (the modulated value normalised
