@@ -52,6 +52,9 @@ Editor::Editor (PluginProcessor& p, PluginDesign* d, ContainerBuilder* b)
     : juce::AudioProcessorEditor (p), processor (p), design (d), metrics (UIScaleMetrics::capture())
 {
     std::unique_ptr<ContainerBuilder> builder (b);
+    // The containers read the engine through the kernel's display cells, which live as long as the
+    // processor.
+    builder->displayCells = DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags);
 
     controlEditorOverlay = std::make_unique<ControlEditorOverlay>();
     controlEditorOverlay->opacity = kControlEditorOpacity;
@@ -169,9 +172,6 @@ void Editor::buildContainer (int index, ParameterBase& parameter, ContainerBuild
         return;
 
     container->delegate = this;
-    // The containers read the engine through the kernel's display cells, which live as long as the
-    // processor.
-    container->displayCells = DisplayCellMap (processor.kernel->displayValues, processor.kernel->modulatedFlags);
     container->attach (*processor.valueTreeState);
     container->connectors = description.connectors;
     auto* placed = container.get();

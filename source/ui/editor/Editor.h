@@ -41,7 +41,8 @@ class Editor : public juce::AudioProcessorEditor,
                public juce::Timer
 {
 public:
-    // Takes ownership of the design and of the builder; the builder is gone when this returns.
+    // Takes ownership of the design and of the builder, which it gives the kernel's display cells;
+    // the builder is gone when this returns.
     Editor (PluginProcessor& processor, PluginDesign* design, ContainerBuilder* builder);
     ~Editor() override;
 

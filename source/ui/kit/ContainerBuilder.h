@@ -4,7 +4,6 @@
 #include "UITypeCodes.h"
 
 #include <memory>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +40,9 @@ public:
     static std::pair<FilterParameters, FilterParameters> sortFilterParameters (ParameterBase* parameter,
                                                                                const std::vector<ParameterBase*>& extraParameters);
 
+    // The engine's display cells, which every container made from now on is given.
+    DisplayCellMap displayCells;
+
 protected:
     // Throws as above unless at least count extras were given.
     static void requireExtras (const std::vector<ParameterBase*>& extraParameters, size_t count);
@@ -48,6 +50,4 @@ protected:
     static ParameterUI* asUI (ParameterBase* p);
     // Gives the container the builder's display cells and hands it to the caller.
     UIContainer* handOver (std::unique_ptr<UIContainer> made) const;
-
-    DisplayCellMap displayCells;
 };
