@@ -37,6 +37,16 @@ void CategoriesSelector::setSelectedCategories (std::vector<juce::String> select
     selectedCategories = std::move (selected);
 }
 
+void CategoriesSelector::outlineCategories (const std::vector<juce::String>& outlined)
+{
+    for (auto& button : buttons)
+    {
+        const auto key = button->getButtonText().toLowerCase();
+        const bool on = std::find (outlined.begin(), outlined.end(), key) != outlined.end();
+        button->setColour (juce::TextButton::textColourOffId, on ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
+    }
+}
+
 void CategoriesSelector::toggleCategory (const juce::String& category, juce::Button* button)
 {
     const auto key = category.toLowerCase();

@@ -32,6 +32,9 @@ public:
     // Turns every button on or off to match the list and keeps the list as the selection, without
     // reporting.
     void setSelectedCategories (std::vector<juce::String> selected);
+    // Outlines the buttons of these categories (the shown preset's) and no others; the selection
+    // stays as it is.
+    void outlineCategories (const std::vector<juce::String>& outlined);
     // A button's click, after the click has flipped its toggle state.
     void toggleCategory (const juce::String& category, juce::Button* button);
 

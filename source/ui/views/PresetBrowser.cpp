@@ -125,12 +125,7 @@ void PresetBrowser::showPreset (Preset* preset)
     deleteButton.setEnabled (isUserPreset);
 
     const auto presetCategories = preset->categories;
-    for (auto& button : categoriesSelector.buttons)
-    {
-        const auto key = button->getButtonText().toLowerCase();
-        const bool ofPreset = std::find (presetCategories.begin(), presetCategories.end(), key) != presetCategories.end();
-        button->setColour (juce::TextButton::textColourOffId, ofPreset ? juce::Colour (0xffffffff) : juce::Colour (0x00000000));
-    }
+    categoriesSelector.outlineCategories (presetCategories);
 
     packInfoView.update (preset->directory);
 
@@ -152,8 +147,7 @@ void PresetBrowser::showNoPreset (PresetDirectory* folder)
     }
     saveButton.setEnabled (false);
     deleteButton.setEnabled (false);
-    for (auto& button : categoriesSelector.buttons)
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
+    categoriesSelector.outlineCategories ({});
     packInfoView.update (folder);
 }
 
