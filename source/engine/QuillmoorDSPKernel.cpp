@@ -205,14 +205,17 @@ void QuillmoorDSPKernel::parameterChanged (int index, float value)
             break;
         case ModWheelCurve:
             modWheelCurve = value;
+            showCurve (index, value);
             modWheelChanged();
             break;
         case PressureCurve:
             pressureCurve = value;
+            showCurve (index, value);
             pressureChanged();
             break;
         case SlideCurve:
             slideCurve = value;
+            showCurve (index, value);
             slideChanged();
             break;
         case SlideMode:
@@ -367,14 +370,13 @@ void QuillmoorDSPKernel::render (size_t numFrames, size_t startFrame, int contin
         auto& voice = *polySynth->voices[polySynth->getShownVoiceIndex()];
         storeDisplay (ParameterIds::PressureFeedback, 0, shown ? voice.pressure[0] : 0.0f);
         storeDisplay (ParameterIds::SlideFeedback, 0, shown ? voice.slide[0] : 0.0f);
-        // Nothing modulates the controller curves: the amount the engine bends with is the
-        // parameter's own, normalised as every modulated value is shown.
-        for (const int index : { ParameterIds::ModWheelCurve, ParameterIds::PressureCurve, ParameterIds::SlideCurve })
-        {
-            const auto& curve = *parameterList->getParameter (index);
-            storeDisplay (index, 0, (getParameterValue (index) - curve.minimum) / (curve.maximum - curve.minimum));
-        }
     }
+}
+
+void QuillmoorDSPKernel::showCurve (int parameterIndex, float amount)
+{
+    const auto& curve = *parameterList->getParameter (parameterIndex);
+    storeDisplay (parameterIndex, 0, std::clamp ((amount - curve.minimum) / (curve.maximum - curve.minimum), 0.0f, 1.0f));
 }
 
 void QuillmoorDSPKernel::beginPiece (size_t n, size_t s, int continuation)

@@ -72,6 +72,9 @@ private:
     void renderSubBlock (size_t offset, size_t length, size_t startFrame);
     void endPiece();
     void updateDispatchFlags();
+    // Shows a controller curve's amount, the one the engine bends with, normalised as every
+    // modulated value is shown. Nothing modulates the curves, so it changes only with the parameter.
+    void showCurve (int parameterIndex, float amount);
 
     // Mono output: the voices always render in stereo into these, and channel 0 is copied out.
     FloatBuffer monoLeft, monoRight;

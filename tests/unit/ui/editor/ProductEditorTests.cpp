@@ -523,6 +523,8 @@ TEST_F (ProductEditor, CurveEditorsReadTheCurveAmountTheEngineUses)
         auto* curve = dynamic_cast<SimpleCurveContainer*> (editor->containers.at (c.index).get());
         ASSERT_NE (curve, nullptr);
         ASSERT_NE (curve->view->modulatedCell, nullptr) << "the editor has a cell to read";
+        renderBlock();
+        EXPECT_NEAR (curve->view->modulatedCell->load(), 0.5f, 1.0e-5f) << "the straight default, before any change";
 
         harness.setParameter (c.id, c.amount);
         renderBlock();
