@@ -60,6 +60,14 @@ def outside_tests(text):
     return "".join(pieces)
 
 
+def threaded_suite_files(root):
+    """The unit test files that hold a suite ThreadSanitizer runs, one path a line."""
+    for path in sorted(Path(root).rglob("*.cpp")):
+        if any(suite.endswith("Threads") for suite, _, _ in tests_of(path.read_text())):
+            print(path)
+    return 0
+
+
 def main(root):
     files = sorted(p for p in Path(root).rglob("*") if p.suffix in (".cpp", ".h"))
     shared = set()
@@ -81,4 +89,7 @@ def main(root):
 
 
 if __name__ == "__main__":
+    # --threaded-files DIR lists the files of DIR that hold such a suite, for the build.
+    if len(sys.argv) > 2 and sys.argv[1] == "--threaded-files":
+        sys.exit(threaded_suite_files(Path(sys.argv[2])))
     sys.exit(main(Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
